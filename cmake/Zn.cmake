@@ -1,0 +1,132 @@
+# Project-wide compiler settings and the helpers every CMakeLists uses.
+option(ZN_WERROR "Treat compiler warnings as errors" OFF)
+option(ZN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(ZN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+# The tree whose Zenthra/ directory the engine runs in. Modules are placed below it at the paths
+# the engine searches. Sanitizer and fuzz builds use a tree of their own so that their modules
+# never replace those of the normal build.
+set(ZN_RUN_ROOT "${CMAKE_SOURCE_DIR}" CACHE PATH "Root of the run tree (holds Zenthra/ and Libs/build/)")
+set(ZN_TOOLCHAIN_BUILD_DIR "build/linux/gcc/release")
+set(ZN_LIBS_MODULE_DIR "${ZN_RUN_ROOT}/Libs/${ZN_TOOLCHAIN_BUILD_DIR}")
+
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)   # modules link the static core libraries
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+add_compile_options(-Wall -Wextra)
+if(ZN_WERROR)
+    add_compile_options(-Werror)
+endif()
+if(ZN_SANITIZE OR ZN_FUZZ)
+    set(ZN_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_options(${ZN_SAN_FLAGS} -g)
+    add_link_options(${ZN_SAN_FLAGS})
+endif()
+if(ZN_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+    add_custom_target(zn_fuzzers)
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(GTest REQUIRED)
+
+# zn_add_library(<name> [STATIC] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE <dir>])
+# A static library whose headers are included relative to Libs/ (e.g. "Core/Templates/Array.hpp").
+function(zn_add_library name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${A_SOURCES})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/Libs")
+    if(A_LIBS)
+        target_link_libraries(${name} PUBLIC ${A_LIBS})
+    endif()
+endfunction()
+
+# zn_glob_library(<name> [LIBS ...] [EXCLUDE <dir>...])
+# A static library made of every .cpp below the current folder, except those in Tests/, Fuzz/,
+# Bench/ and the excluded sub-folders, plus one test program made of every .cpp in Tests/.
+function(zn_glob_library name)
+    cmake_parse_arguments(A "" "" "LIBS;TEST_LIBS;EXCLUDE" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    foreach(dir Tests Fuzz Bench ${A_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(.*/)?${dir}/")
+    endforeach()
+    if(sources)
+        zn_add_library(${name} SOURCES ${sources} LIBS ${A_LIBS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/Libs")
+        target_link_libraries(${name} INTERFACE ${A_LIBS})
+    endif()
+    file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/Tests/*.cpp")
+    if(tests)
+        zn_add_test(${name}_tests SOURCES ${tests} LIBS ${name} ${A_TEST_LIBS})
+        if(TARGET ${name}_tests)
+            target_compile_definitions(${name}_tests PRIVATE
+                "ZN_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\"" "ZN_TEST_DATA_DIR=\"${CMAKE_CURRENT_SOURCE_DIR}/Tests/Data\"")
+        endif()
+    endif()
+endfunction()
+
+# zn_add_test(<name> SOURCES ... [LIBS ...] [PROPERTIES ...])
+# A GoogleTest program registered with CTest; tests run with the test's own directory as
+# working directory unless WORKING_DIRECTORY is given in PROPERTIES.
+function(zn_add_test name)
+    if(ZN_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(A "" "WORKING_DIRECTORY" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    if(NOT A_WORKING_DIRECTORY)
+        set(A_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY "${A_WORKING_DIRECTORY}"
+        PROPERTIES ENVIRONMENT "ZENTHRA_NO_DIALOGS=1" ${A_PROPERTIES})
+endfunction()
+
+# zn_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS n])
+# A libFuzzer target, built only in the fuzz build; CTest runs it for a bounded time (label "fuzz").
+function(zn_add_fuzzer name)
+    if(NOT ZN_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(A "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+    if(NOT A_SECONDS)
+        set(A_SECONDS 20)
+    endif()
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(zn_fuzzers ${name})
+    set(corpus "${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus")
+    file(MAKE_DIRECTORY "${corpus}")
+    add_test(NAME ${name} COMMAND ${name} -max_total_time=${A_SECONDS} -rss_limit_mb=2048 "${corpus}")
+    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+endfunction()
+
+# zn_add_module(<name> OUTPUT_DIR <dir> EXPORTS <symbol>... SOURCES ... [LIBS ...])
+# A loadable module "<name>.so" (no lib prefix) placed in <dir>. Only the listed entry points are
+# exported, and globals and function statics stay the module's own, so unloading it destroys them.
+function(zn_add_module name)
+    cmake_parse_arguments(A "" "OUTPUT_DIR" "EXPORTS;SOURCES;LIBS" ${ARGN})
+    add_library(${name} MODULE ${A_SOURCES})
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}.version")
+    list(JOIN A_EXPORTS "; " exports)
+    file(WRITE "${script}" "{ global: ${exports}; local: *; };\n")
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        SUFFIX ".so"
+        LIBRARY_OUTPUT_DIRECTORY "${A_OUTPUT_DIR}"
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON
+        LINK_DEPENDS "${script}")
+    target_compile_options(${name} PRIVATE -fno-gnu-unique)
+    target_link_options(${name} PRIVATE "-Wl,--version-script=${script}")
+    if(NOT ZN_SANITIZE AND NOT ZN_FUZZ)   # sanitizer runtimes resolve from the executable
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
+    if(A_LIBS)
+        target_link_libraries(${name} PRIVATE ${A_LIBS})
+    endif()
+endfunction()
