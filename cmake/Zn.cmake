@@ -109,6 +109,8 @@ endfunction()
 # zn_add_module(<name> OUTPUT_DIR <dir> EXPORTS <symbol>... SOURCES ... [LIBS ...])
 # A loadable module "<name>.so" (no lib prefix) placed in <dir>. Only the listed entry points are
 # exported, and globals and function statics stay the module's own, so unloading it destroys them.
+# Each entry point is declared extern "C" [[gnu::visibility("default")]]: everything else is hidden,
+# and the version script also keeps the symbols of the linked static libraries local.
 function(zn_add_module name)
     cmake_parse_arguments(A "" "OUTPUT_DIR" "EXPORTS;SOURCES;LIBS" ${ARGN})
     add_library(${name} MODULE ${A_SOURCES})
@@ -122,7 +124,7 @@ function(zn_add_module name)
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON
         LINK_DEPENDS "${script}")
-    target_compile_options(${name} PRIVATE -fno-gnu-unique)
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)   # clang has no unique symbols
     target_link_options(${name} PRIVATE "-Wl,--version-script=${script}")
     if(NOT ZN_SANITIZE AND NOT ZN_FUZZ)   # sanitizer runtimes resolve from the executable
         target_link_options(${name} PRIVATE -Wl,--no-undefined)
