@@ -1,0 +1,165 @@
+// Speed of the text parser and of reading zip entries through the file manager, each beside the
+// plain way of doing the same job, with the ratio of the two printed at the end.
+#include "Core/TextParser/TextParser.hpp"
+#include "FileSys/FileManImpl.hpp"
+#include "../Tests/SilentConsole.hpp"
+#include "../Tests/ZipWriter.hpp"
+
+#include <benchmark/benchmark.h>
+#include <unzip.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+    namespace fs = std::filesystem;
+
+    const fs::path WorkDir = fs::temp_directory_path() / "zn_filesys_bench";
+    const fs::path Script  = WorkDir / "script.zmat";
+    const fs::path Archive = WorkDir / "entries.zip";
+    const int      EntryCount = 200;
+
+    std::string EntryName(int i) { return "Textures/Entry" + std::to_string(i) + ".bin"; }
+
+    // A material-like script of about 4 MB: words, numbers and comments, no delimiters.
+    void MakeScript()
+    {
+        std::ofstream Out(Script, std::ios::binary);
+        for (int i = 0; i < 40000; i++)
+            Out << "Textures/Wall" << i << "\n{\n    diffusemap Textures/Wall" << i
+                << "_diff.png // the colour\n    blend 0.5 " << i % 7 << "\n}\n";
+    }
+
+    void MakeArchive()
+    {
+        std::vector<zn::FileSys::ZipEntryT> Entries;
+        for (int i = 0; i < EntryCount; i++)
+        {
+            std::string Data;
+            for (int j = 0; Data.size() < 16384; j++) Data += std::to_string(i * 7919 + j * j) + ' ';
+            Entries.push_back({ EntryName(i), Data, i % 4 == 0 ? 0 : Z_DEFLATED });
+        }
+        zn::FileSys::WriteZip(Archive.string(), Entries);
+    }
+
+    void TextParserTokens(benchmark::State& State)
+    {
+        for (auto _ : State)
+        {
+            TextParserT TP(Script.c_str(), "", true, 0);
+            size_t Count = 0;
+            while (!TP.IsAtEOF()) { benchmark::DoNotOptimize(TP.GetNextToken()); Count++; }
+            benchmark::DoNotOptimize(Count);
+        }
+    }
+
+    void IfstreamWords(benchmark::State& State)
+    {
+        for (auto _ : State)
+        {
+            std::ifstream In(Script, std::ios::binary);
+            std::string   Word;
+            size_t        Count = 0;
+            while (In >> Word) { benchmark::DoNotOptimize(Word); Count++; }
+            benchmark::DoNotOptimize(Count);
+        }
+    }
+
+    void FileManZipEntries(benchmark::State& State)
+    {
+        zn::SilentConsoleT Silent;
+        zn::ConsoleI*  Prev = zn::Console;
+        zn::Console = &Silent;
+        for (auto _ : State)
+        {
+            zn::FileSys::FileManImplT FM;
+            FM.Mount(zn::FileSys::FILESYS_ZIP_ARCHIVE, Archive.string(), "", "");
+            std::vector<char> Data;
+            for (int i = 0; i < EntryCount; i++)
+            {
+                zn::FileSys::InFileI* File = FM.OpenInput(EntryName(i));
+                Data.resize(File->GetSize());
+                benchmark::DoNotOptimize(File->Read(Data.data(), uint32_t(Data.size())));
+                FM.CloseFile(File);
+            }
+        }
+        zn::Console = Prev;
+    }
+
+    void MinizipZipEntries(benchmark::State& State)
+    {
+        for (auto _ : State)
+        {
+            unzFile Zip = unzOpen64(Archive.c_str());
+            std::map<std::string, unz_file_pos> Index;
+            for (int r = unzGoToFirstFile(Zip); r == UNZ_OK; r = unzGoToNextFile(Zip))
+            {
+                char Name[4096];
+                unz_file_pos Pos;
+                unzGetCurrentFileInfo(Zip, nullptr, Name, sizeof(Name), nullptr, 0, nullptr, 0);
+                unzGetFilePos(Zip, &Pos);
+                Index[Name] = Pos;
+            }
+            std::vector<char> Data;
+            for (int i = 0; i < EntryCount; i++)
+            {
+                unz_file_pos Pos = Index[EntryName(i)];
+                unz_file_info64 Info;
+                unzGoToFilePos(Zip, &Pos);
+                unzGetCurrentFileInfo64(Zip, &Info, nullptr, 0, nullptr, 0, nullptr, 0);
+                unzOpenCurrentFile(Zip);
+                Data.resize(Info.uncompressed_size);
+                benchmark::DoNotOptimize(unzReadCurrentFile(Zip, Data.data(), unsigned(Data.size())));
+                unzCloseCurrentFile(Zip);
+            }
+            unzClose(Zip);
+        }
+    }
+
+    // Keeps each benchmark's time per iteration for the ratios.
+    class RatioReporterT : public benchmark::ConsoleReporter
+    {
+    public:
+        void ReportRuns(const std::vector<Run>& Runs) override
+        {
+            ConsoleReporter::ReportRuns(Runs);
+            for (const Run& R : Runs) Times[R.benchmark_name()] = R.GetAdjustedRealTime();
+        }
+
+        void PrintRatio(const std::string& Ours, const std::string& Plain)
+        {
+            if (Times.count(Ours) && Times.count(Plain) && Times[Plain] > 0)
+                std::printf("%s / %s: %.2f\n", Ours.c_str(), Plain.c_str(), Times[Ours] / Times[Plain]);
+        }
+
+    private:
+        std::map<std::string, double> Times;
+    };
+}
+
+BENCHMARK(TextParserTokens)->Unit(benchmark::kMillisecond);
+BENCHMARK(IfstreamWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(FileManZipEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(MinizipZipEntries)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    fs::create_directories(WorkDir);
+    MakeScript();
+    MakeArchive();
+
+    RatioReporterT Reporter;
+    benchmark::RunSpecifiedBenchmarks(&Reporter);
+    Reporter.PrintRatio("TextParserTokens", "IfstreamWords");
+    Reporter.PrintRatio("FileManZipEntries", "MinizipZipEntries");
+
+    fs::remove_all(WorkDir);
+    benchmark::Shutdown();
+    return 0;
+}
