@@ -1,0 +1,3 @@
+#include "Both/GameSys/Game.hpp"
+
+zn::GameSys::GameI* zn::GameSys::Game = nullptr;
