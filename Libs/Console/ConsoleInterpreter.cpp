@@ -1,0 +1,3 @@
+#include "ConsoleInterpreter.hpp"
+
+ConsoleInterpreterI* ConsoleInterpreter = nullptr;

@@ -1,0 +1,37 @@
+#ifndef ZN_CONSOLE_CONSOLE_INTERPRETER_HPP
+#define ZN_CONSOLE_CONSOLE_INTERPRETER_HPP
+
+#include "Core/Templates/Array.hpp"
+
+#include <string>
+
+class ConFuncT;
+class ConVarT;
+
+// The Lua interpreter that holds every console variable and console function as a global.
+// The game module calls it through this interface, so the slot order is fixed. It keeps plain
+// pointers to the registered records and never owns them.
+class ConsoleInterpreterI
+{
+public:
+    virtual ~ConsoleInterpreterI() = default;
+
+    virtual void Register(ConFuncT* Func) = 0;
+    virtual void Register(ConVarT* Var) = 0;
+    virtual void Unregister(ConFuncT* Func) = 0;
+    virtual void Unregister(ConVarT* Var) = 0;
+    virtual ConFuncT* FindFunc(const std::string& Name) = 0;
+    virtual ConVarT* FindVar(const std::string& Name) = 0;
+
+    // Appends every name that completes the last word of LineBegin to Completions and returns
+    // the text on which all of them agree beyond that word.
+    virtual std::string LineCompletion(const std::string& LineBegin, ArrayT<std::string>& Completions) = 0;
+
+    // Runs Input as Lua; errors are printed and give false.
+    virtual bool RunCommand(const std::string& Input) = 0;
+};
+
+// The one interpreter of the process, set and cleared by the start-up code.
+extern ConsoleInterpreterI* ConsoleInterpreter;
+
+#endif

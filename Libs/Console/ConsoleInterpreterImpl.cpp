@@ -1,0 +1,247 @@
+#include "ConsoleInterpreterImpl.hpp"
+
+#include "Console.hpp"
+#include "ConsoleHelp.hpp"
+#include "ConsoleLuaLib.hpp"
+#include "ConFunc.hpp"
+#include "ConVar.hpp"
+#include "ConVarLua.hpp"
+
+#include <lua.hpp>
+
+#include <new>
+
+namespace
+{
+    // Registry keys: their addresses are unique light userdata.
+    char ImplKey;
+    char GlobalsKey;
+
+    template<class RecordT> long IndexOf(const ArrayT<RecordT*>& List, const RecordT* Record)
+    {
+        for (unsigned long i = 0; i < List.Size(); i++)
+            if (List[i] == Record) return long(i);
+        return -1;
+    }
+
+    template<class RecordT> RecordT* FindByName(const ArrayT<RecordT*>& List, const std::string& Name)
+    {
+        for (unsigned long i = 0; i < List.Size(); i++)
+            if (List[i]->GetName() == Name) return List[i];
+        return nullptr;
+    }
+
+    // Whether Record may be appended: not yet there, and no other record of its name (which is
+    // reported; the first one stays).
+    template<class RecordT> bool IsNewName(const ArrayT<RecordT*>& List, const RecordT* Record, const char* Kind)
+    {
+        for (unsigned long i = 0; i < List.Size(); i++)
+        {
+            if (List[i] == Record) return false;
+            if (List[i]->GetName() == Record->GetName())
+            {
+                zn::Console->Warning(std::string("Duplicate definition attempt:\n") + Kind + " with name \""
+                                     + Record->GetName() + "\" already defined!\n");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void SetRegistry(lua_State* L, const void* Key)   // sets registry[Key] to the value on top and pops it
+    {
+        lua_pushlightuserdata(L, const_cast<void*>(Key));
+        lua_insert(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+
+    void GetRegistry(lua_State* L, const void* Key)
+    {
+        lua_pushlightuserdata(L, const_cast<void*>(Key));
+        lua_rawget(L, LUA_REGISTRYINDEX);
+    }
+
+    // __index(table, key): a console variable's value; any other name that is not in the table
+    // is an error, so that a typo never reads as nil.
+    int MediatorIndex(lua_State* L)
+    {
+        const char* Key = luaL_checklstring(L, 2, nullptr);
+        const ConVarT* Var = ConsoleInterpreterImplT::FromState(L)->FindVar(Key);
+
+        if (Var == nullptr) return luaL_error(L, "Unknown identifier \"%s\".\n", Key);
+        zn::ConVarLua::PushValue(L, *Var);
+        return 1;
+    }
+
+    // __newindex(table, key, value): sets a console variable, or stores a plain global raw.
+    int MediatorNewIndex(lua_State* L)
+    {
+        luaL_checklstring(L, 2, nullptr);   // a number key is stored under its string form
+        ConVarT* Var = ConsoleInterpreterImplT::FromState(L)->FindVar(lua_tostring(L, 2));
+
+        if (Var == nullptr)
+        {
+            lua_settop(L, 3);
+            lua_rawset(L, 1);
+            return 0;
+        }
+        zn::ConVarLua::SetFromValue(L, 3, *Var);
+        return 0;
+    }
+
+    ConFuncT ConFunc_help("help", zn::ConsoleHelp, 0x1, "Provides help on the given function or variable.");
+    ConFuncT ConFunc_list("list", zn::ConsoleList, 0x1, "Lists all console functions and variables, or only those matching a given prefix.");
+}
+
+ConsoleInterpreterImplT::ConsoleInterpreterImplT()
+    : LuaState(luaL_newstate())
+{
+    if (LuaState == nullptr) throw std::bad_alloc();
+    lua_State* L = LuaState;
+
+    static const luaL_Reg Libraries[] =
+    {
+        { "",              luaopen_base },
+        { LUA_LOADLIBNAME, luaopen_package },
+        { LUA_TABLIBNAME,  luaopen_table },
+        { LUA_IOLIBNAME,   luaopen_io },
+        { LUA_OSLIBNAME,   luaopen_os },
+        { LUA_STRLIBNAME,  luaopen_string },
+        { LUA_MATHLIBNAME, luaopen_math },
+    };
+    for (const luaL_Reg& Lib : Libraries)
+    {
+        lua_pushcfunction(L, Lib.func);
+        lua_pushstring(L, Lib.name);
+        lua_call(L, 1, 0);
+    }
+
+    RegisterConsoleLuaLib(L);
+
+    lua_getglobal(L, "_G");
+    if (!lua_istable(L, -1))
+    {
+        if (!lua_isnil(L, -1))
+            zn::Console->Warning(FormatString("Global variable \"%s\" is not a table or nil, but a \"%s\" - overwriting with table.\n",
+                                              "_G", luaL_typename(L, -1)));
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setglobal(L, "_G");
+    }
+
+    lua_pushlightuserdata(L, this);
+    SetRegistry(L, &ImplKey);
+    lua_pushvalue(L, GlobalsIndex);
+    SetRegistry(L, &GlobalsKey);
+
+    luaL_newmetatable(L, "ConVars_Mediator");
+    lua_pushcfunction(L, MediatorIndex);
+    lua_setfield(L, -2, "__index");
+    lua_pushcfunction(L, MediatorNewIndex);
+    lua_setfield(L, -2, "__newindex");
+    lua_setmetatable(L, GlobalsIndex);
+}
+
+ConsoleInterpreterImplT::~ConsoleInterpreterImplT()
+{
+    lua_close(LuaState);
+
+    // A way out of the program that skipped the start-up code's clean-up must not leave the
+    // records' destructors a dangling interpreter.
+    if (ConsoleInterpreter == this) ConsoleInterpreter = nullptr;
+}
+
+ConsoleInterpreterImplT* ConsoleInterpreterImplT::FromState(lua_State* L)
+{
+    GetRegistry(L, &ImplKey);
+    ConsoleInterpreterImplT* Impl = static_cast<ConsoleInterpreterImplT*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return Impl;
+}
+
+void ConsoleInterpreterImplT::PushGlobalsTable(lua_State* L)
+{
+    GetRegistry(L, &GlobalsKey);
+}
+
+void ConsoleInterpreterImplT::Register(ConFuncT* Func)
+{
+    if (!IsNewName(RegisteredFuncs, Func, "Console function")) return;
+
+    RegisteredFuncs.PushBack(Func);
+    lua_pushstring(LuaState, Func->GetName().c_str());
+    lua_pushcfunction(LuaState, Func->GetLuaCFunction());
+    lua_rawset(LuaState, GlobalsIndex);
+}
+
+void ConsoleInterpreterImplT::Register(ConVarT* Var)
+{
+    if (!IsNewName(RegisteredVars, Var, "Console variable")) return;
+
+    RegisteredVars.PushBack(Var);
+
+    // A plain global of that name (assigned, for example, by "config.lua" before a module
+    // registered the variable) becomes the variable's value.
+    lua_State* L = LuaState;
+    lua_pushstring(L, Var->GetName().c_str());
+    lua_rawget(L, GlobalsIndex);
+    if (!lua_isnil(L, -1))
+    {
+        if (!zn::ConVarLua::SetFromValue(L, -1, *Var))
+            zn::Console->Warning("Cannot convert the default value for " + Var->GetName() + " to type \"string\".\n");
+
+        lua_pushstring(L, Var->GetName().c_str());
+        lua_pushnil(L);
+        lua_rawset(L, GlobalsIndex);
+    }
+    lua_pop(L, 1);
+}
+
+// Only a record that was registered gives up its name: a refused duplicate must not cut the
+// record that holds the name off from Lua.
+void ConsoleInterpreterImplT::Unregister(ConFuncT* Func)
+{
+    const long i = IndexOf(RegisteredFuncs, Func);
+    if (i < 0) return;
+
+    RegisteredFuncs.RemoveAt(i);
+    lua_pushstring(LuaState, Func->GetName().c_str());
+    lua_pushnil(LuaState);
+    lua_rawset(LuaState, GlobalsIndex);
+}
+
+// The value stays behind as a plain global, so that a variable of that name registered later
+// (a game module loaded again) takes it over.
+void ConsoleInterpreterImplT::Unregister(ConVarT* Var)
+{
+    const long i = IndexOf(RegisteredVars, Var);
+    if (i < 0) return;
+
+    RegisteredVars.RemoveAt(i);
+    lua_pushstring(LuaState, Var->GetName().c_str());
+    zn::ConVarLua::PushValue(LuaState, *Var);
+    lua_rawset(LuaState, GlobalsIndex);
+}
+
+ConFuncT* ConsoleInterpreterImplT::FindFunc(const std::string& Name)
+{
+    return FindByName(RegisteredFuncs, Name);
+}
+
+ConVarT* ConsoleInterpreterImplT::FindVar(const std::string& Name)
+{
+    return FindByName(RegisteredVars, Name);
+}
+
+bool ConsoleInterpreterImplT::RunCommand(const std::string& Input)
+{
+    lua_State* L = LuaState;
+
+    if (luaL_loadstring(L, Input.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0) return true;
+
+    const char* Message = lua_tostring(L, -1);
+    zn::Console->Print(std::string(Message ? Message : "Unknown error.") + "\n");
+    lua_pop(L, 1);
+    return false;
+}
