@@ -1,0 +1,194 @@
+// jpg files through libjpeg. Its error exit is replaced by one that throws BitmapT::LoadErrorT,
+// which unwinds out of the library to the loader or saver below; these then destroy the
+// library's structs. The loader reads the engine file through a source manager of our own.
+#include "Core/Bitmap/ImageCodecs.hpp"
+#include "FileSys/File.hpp"
+
+#include <cstdio>   // before jpeglib.h, which uses FILE and size_t
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include <vector>
+
+using namespace zn::BitmapCodecs;
+
+static_assert(JPEG_LIB_VERSION == 62, "the codec is written for libjpeg version 62");
+
+namespace
+{
+    // A Huffman-coded image needs at least one bit per 8 x 8 block for its DC values.
+    constexpr uint64_t MaxPixelsPerFileByte = 64 * 8;
+    constexpr size_t   SourceBufferSize     = 4096;
+
+    [[noreturn]] void JpegErrorExit(j_common_ptr Info)
+    {
+        Info->err->output_message(Info);
+        throw BitmapT::LoadErrorT();
+    }
+
+    // Like libjpeg's stdio source manager, but reading an engine file.
+    struct FileSourceT
+    {
+        jpeg_source_mgr       Pub;
+        zn::FileSys::InFileI* File;
+        JOCTET*               Buffer;
+        bool                  StartOfFile;
+    };
+
+    FileSourceT& GetSource(j_decompress_ptr Info) { return *reinterpret_cast<FileSourceT*>(Info->src); }
+
+    void InitSource(j_decompress_ptr Info) { GetSource(Info).StartOfFile = true; }
+
+    boolean FillInputBuffer(j_decompress_ptr Info)
+    {
+        FileSourceT& Src = GetSource(Info);
+        size_t Count = Src.File->Read(reinterpret_cast<char*>(Src.Buffer), SourceBufferSize);
+
+        if (Count == 0 || Count > SourceBufferSize)
+        {
+            if (Src.StartOfFile)
+            {
+                Info->err->msg_code = JERR_INPUT_EMPTY;
+                Info->err->error_exit(reinterpret_cast<j_common_ptr>(Info));
+            }
+            // A truncated file ends with a warning and an inserted end-of-image marker.
+            Info->err->msg_code = JWRN_JPEG_EOF;
+            Info->err->emit_message(reinterpret_cast<j_common_ptr>(Info), -1);
+            Src.Buffer[0] = 0xFF;
+            Src.Buffer[1] = JPEG_EOI;
+            Count = 2;
+        }
+
+        Src.Pub.next_input_byte = Src.Buffer;
+        Src.Pub.bytes_in_buffer = Count;
+        Src.StartOfFile         = false;
+        return TRUE;
+    }
+
+    void SkipInputData(j_decompress_ptr Info, long Count)
+    {
+        if (Count <= 0) return;
+
+        FileSourceT& Src = GetSource(Info);
+        while (size_t(Count) > Src.Pub.bytes_in_buffer)
+        {
+            Count -= long(Src.Pub.bytes_in_buffer);
+            FillInputBuffer(Info);
+        }
+        Src.Pub.next_input_byte += Count;
+        Src.Pub.bytes_in_buffer -= size_t(Count);
+    }
+
+    void TermSource(j_decompress_ptr) {}
+
+    // The record and its buffer come from the decompressor's permanent pool, freed with it.
+    void JpegSetFileSource(j_decompress_ptr Info, zn::FileSys::InFileI& File)
+    {
+        const auto Alloc = [Info](size_t Size)
+        {
+            return Info->mem->alloc_small(reinterpret_cast<j_common_ptr>(Info), JPOOL_PERMANENT, Size);
+        };
+
+        auto* Src   = static_cast<FileSourceT*>(Alloc(sizeof(FileSourceT)));
+        Src->Buffer = static_cast<JOCTET*>(Alloc(SourceBufferSize));
+        Src->File   = &File;
+        Src->StartOfFile = true;
+
+        Src->Pub.init_source       = InitSource;
+        Src->Pub.fill_input_buffer = FillInputBuffer;
+        Src->Pub.skip_input_data   = SkipInputData;
+        Src->Pub.resync_to_restart = jpeg_resync_to_restart;
+        Src->Pub.term_source       = TermSource;
+        Src->Pub.bytes_in_buffer   = 0;
+        Src->Pub.next_input_byte   = nullptr;
+        Info->src = &Src->Pub;
+    }
+
+    // Owns a decompressor or compressor with its error manager; destroying an object that was
+    // never created (or failed part-way) is safe, as its memory manager is then NULL.
+    template<class StructT> struct JpegT
+    {
+        StructT        Info{};
+        jpeg_error_mgr Errors{};
+
+        JpegT()
+        {
+            Info.err = jpeg_std_error(&Errors);
+            Errors.error_exit = JpegErrorExit;
+        }
+        ~JpegT() { jpeg_destroy(reinterpret_cast<j_common_ptr>(&Info)); }
+    };
+}
+
+void zn::BitmapCodecs::LoadJpeg(FileSys::InFileI& File, BitmapT& Bmp)
+{
+    JpegT<jpeg_decompress_struct> Jpeg;
+    j_decompress_ptr Info = &Jpeg.Info;
+
+    jpeg_CreateDecompress(Info, JPEG_LIB_VERSION, sizeof(*Info));
+    JpegSetFileSource(Info, File);
+    jpeg_read_header(Info, TRUE);
+
+    // Checked before the decompressor allocates its buffers for the image.
+    AllocatePixels(Bmp, Info->image_width, Info->image_height, MaxPixelsOfFile(File.GetSize(), MaxPixelsPerFileByte));
+
+    Info->out_color_space = JCS_RGB;
+    jpeg_start_decompress(Info);
+    if (Info->output_components != 3 || Info->output_width != Bmp.SizeX || Info->output_height != Bmp.SizeY)
+        throw BitmapT::LoadErrorT();
+
+    std::vector<JSAMPLE> Line(3 * size_t(Bmp.SizeX));
+    while (Info->output_scanline < Info->output_height)
+    {
+        const uint32_t y = Info->output_scanline;
+        JSAMPROW Row = Line.data();
+        if (jpeg_read_scanlines(Info, &Row, 1) != 1) throw BitmapT::LoadErrorT();
+
+        uint32_t* Dest = &Bmp.Data[uint64_t(y) * Bmp.SizeX];
+        for (uint32_t x = 0; x < Bmp.SizeX; x++)
+            Dest[x] = MakePixel(Line[3 * x], Line[3 * x + 1], Line[3 * x + 2]);
+    }
+
+    jpeg_finish_decompress(Info);
+}
+
+bool zn::BitmapCodecs::SaveJpeg(const BitmapT& Bmp, std::FILE* File)
+{
+    JpegT<jpeg_compress_struct> Jpeg;
+    j_compress_ptr Info = &Jpeg.Info;
+
+    try
+    {
+        jpeg_CreateCompress(Info, JPEG_LIB_VERSION, sizeof(*Info));
+        jpeg_stdio_dest(Info, File);   // reports a failed write through the error exit
+
+        Info->image_width      = Bmp.SizeX;
+        Info->image_height     = Bmp.SizeY;
+        Info->input_components = 3;
+        Info->in_color_space   = JCS_RGB;
+        jpeg_set_defaults(Info);
+        jpeg_set_quality(Info, 95, TRUE);
+        jpeg_start_compress(Info, TRUE);
+
+        std::vector<JSAMPLE> Line(3 * size_t(Bmp.SizeX));
+        while (Info->next_scanline < Info->image_height)
+        {
+            const uint32_t* Src = &Bmp.Data[uint64_t(Info->next_scanline) * Bmp.SizeX];
+            for (uint32_t x = 0; x < Bmp.SizeX; x++)
+            {
+                Line[3 * x]     = Red(Src[x]);
+                Line[3 * x + 1] = Green(Src[x]);
+                Line[3 * x + 2] = Blue(Src[x]);
+            }
+            JSAMPROW Row = Line.data();
+            jpeg_write_scanlines(Info, &Row, 1);
+        }
+
+        jpeg_finish_compress(Info);
+    }
+    catch (const BitmapT::LoadErrorT&)
+    {
+        return false;
+    }
+    return true;
+}

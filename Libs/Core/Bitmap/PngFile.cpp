@@ -1,0 +1,151 @@
+// png files through libpng. Its error callback throws BitmapT::LoadErrorT, which unwinds out of
+// the library to the loader or saver below; these then destroy the library's structs.
+#include "Core/Bitmap/ImageCodecs.hpp"
+#include "FileSys/File.hpp"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+using namespace zn::BitmapCodecs;
+
+namespace
+{
+    // Deflate expands a byte to at most 1032 bytes, and a pixel takes at least one bit.
+    constexpr uint64_t MaxPixelsPerFileByte = 1032 * 8;
+
+    [[noreturn]] void PngError(png_structp, png_const_charp Message)
+    {
+        std::fprintf(stderr, "libpng error (handled): %s\n", Message);
+        throw BitmapT::LoadErrorT();
+    }
+
+    void PngReadData(png_structp Png, png_bytep Data, png_size_t Length)
+    {
+        auto* File = static_cast<zn::FileSys::InFileI*>(png_get_io_ptr(Png));
+        if (File->Read(reinterpret_cast<char*>(Data), Length) != Length) png_error(Png, "Read Error");
+    }
+
+    // Transformations that make every image arrive as 8-bit RGBA.
+    void SetTransformations(png_structp Png, png_infop Info)
+    {
+        const int ColourType = png_get_color_type(Png, Info);
+        const int BitDepth   = png_get_bit_depth(Png, Info);
+
+        switch (ColourType)
+        {
+            case PNG_COLOR_TYPE_GRAY:
+                if (BitDepth < 8) png_set_expand_gray_1_2_4_to_8(Png);
+                if (BitDepth == 16) png_set_strip_16(Png);
+                png_set_gray_to_rgb(Png);
+                png_set_filler(Png, 0xFF, PNG_FILLER_AFTER);
+                break;
+
+            case PNG_COLOR_TYPE_RGB:
+                if (BitDepth < 8) png_set_packing(Png);
+                if (BitDepth == 16) png_set_strip_16(Png);
+                png_set_filler(Png, 0xFF, PNG_FILLER_AFTER);
+                break;
+
+            case PNG_COLOR_TYPE_PALETTE:
+                png_set_palette_to_rgb(Png);
+                if (png_get_valid(Png, Info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(Png);
+                png_set_filler(Png, 0xFF, PNG_FILLER_AFTER);
+                break;
+
+            case PNG_COLOR_TYPE_GRAY_ALPHA:
+                if (BitDepth < 8) png_set_expand_gray_1_2_4_to_8(Png);
+                if (BitDepth == 16) png_set_strip_16(Png);
+                png_set_gray_to_rgb(Png);
+                break;
+
+            default:   // RGBA arrives as it is; 16-bit RGBA is refused by the row size check
+                break;
+        }
+        png_set_interlace_handling(Png);
+    }
+
+    // Owns the read structs for their destruction after an error, too.
+    struct PngReadT
+    {
+        png_structp Png  = nullptr;
+        png_infop   Info = nullptr;
+        ~PngReadT() { png_destroy_read_struct(&Png, Info ? &Info : nullptr, nullptr); }
+    };
+
+    struct PngWriteT
+    {
+        png_structp Png  = nullptr;
+        png_infop   Info = nullptr;
+        ~PngWriteT() { png_destroy_write_struct(&Png, Info ? &Info : nullptr); }
+    };
+}
+
+void zn::BitmapCodecs::LoadPng(FileSys::InFileI& File, BitmapT& Bmp)
+{
+    png_byte Signature[8];
+    if (File.Read(reinterpret_cast<char*>(Signature), 8) != 8 || png_sig_cmp(Signature, 0, 8) != 0)
+        throw BitmapT::LoadErrorT();
+
+    PngReadT Read;
+    Read.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
+    if (!Read.Png) throw BitmapT::LoadErrorT();
+    Read.Info = png_create_info_struct(Read.Png);
+    if (!Read.Info) throw BitmapT::LoadErrorT();
+
+    try
+    {
+        png_set_read_fn(Read.Png, &File, PngReadData);
+        png_set_sig_bytes(Read.Png, 8);
+        png_read_info(Read.Png, Read.Info);
+        AllocatePixels(Bmp, png_get_image_width(Read.Png, Read.Info), png_get_image_height(Read.Png, Read.Info),
+                       MaxPixelsOfFile(File.GetSize(), MaxPixelsPerFileByte));
+
+        SetTransformations(Read.Png, Read.Info);
+        png_read_update_info(Read.Png, Read.Info);
+        if (png_get_rowbytes(Read.Png, Read.Info) != 4 * uint64_t(Bmp.SizeX)) throw BitmapT::LoadErrorT();
+
+        std::vector<png_bytep> Rows(Bmp.SizeY);
+        for (uint32_t y = 0; y < Bmp.SizeY; y++)
+            Rows[y] = reinterpret_cast<png_bytep>(&Bmp.Data[uint64_t(y) * Bmp.SizeX]);
+
+        png_read_image(Read.Png, Rows.data());
+        png_read_end(Read.Png, nullptr);
+    }
+    catch (const BitmapT::LoadErrorT&)
+    {
+        std::fprintf(stderr, "    (A libpng error occurred for file: %s)\n", File.GetRequestedName().c_str());
+        throw;
+    }
+}
+
+bool zn::BitmapCodecs::SavePng(const BitmapT& Bmp, std::FILE* File)
+{
+    PngWriteT Write;
+    Write.Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
+    if (!Write.Png) return false;
+    Write.Info = png_create_info_struct(Write.Png);
+    if (!Write.Info) return false;
+
+    try
+    {
+        png_init_io(Write.Png, File);
+        png_set_compression_level(Write.Png, 9);
+        png_set_IHDR(Write.Png, Write.Info, Bmp.SizeX, Bmp.SizeY, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(Write.Png, Write.Info);
+
+        std::vector<png_bytep> Rows(Bmp.SizeY);
+        for (uint32_t y = 0; y < Bmp.SizeY; y++)
+            Rows[y] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(&Bmp.Data[uint64_t(y) * Bmp.SizeX]));
+
+        png_write_image(Write.Png, Rows.data());
+        png_write_end(Write.Png, nullptr);
+    }
+    catch (const BitmapT::LoadErrorT&)
+    {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,290 @@
+#include "Core/Bitmap/Tests/ImageFileFixture.hpp"
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace
+{
+    constexpr uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255)
+    {
+        return r | g << 8 | b << 16 | a << 24;
+    }
+
+    // One image file that must load (with its size and, when given, its pixels) or must throw.
+    struct LoadCaseT
+    {
+        const char*           Case;
+        std::string           FileName;
+        BytesT                Bytes;
+        uint32_t              SizeX = 0, SizeY = 0;    // 0: loading must throw LoadErrorT
+        std::vector<uint32_t> Pixels = {};             // empty: only the size is checked
+        int                   Tolerance = 0;           // per channel, for lossy files
+    };
+
+    BytesT Cut(BytesT b, size_t Count) { b.resize(b.size() - Count); return b; }
+
+    // 3 x 2 pixels, bottom row first, blue-green-red, rows padded to 12 bytes.
+    BytesT BmpPixels3x2()
+    {
+        return {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0, 0, 0};
+    }
+    const std::vector<uint32_t> Bmp3x2 = {Rgba(12, 11, 10), Rgba(15, 14, 13), Rgba(18, 17, 16),
+                                          Rgba(3, 2, 1),    Rgba(6, 5, 4),    Rgba(9, 8, 7)};
+
+    BytesT Bmp(BmpHeaderT Header, const BytesT& Pixels = BmpPixels3x2())
+    {
+        BytesT b = Header.Bytes();
+        Append(b, Pixels);
+        return b;
+    }
+
+    BmpHeaderT BmpWith(int32_t SizeX, int32_t SizeY, uint16_t Bits = 24, uint32_t Compression = 0, uint32_t Offset = 54)
+    {
+        BmpHeaderT h;
+        h.SizeX = SizeX; h.SizeY = SizeY; h.Bits = Bits; h.Compression = Compression; h.DataOffset = Offset;
+        return h;
+    }
+
+    // Four tga pixels p0..p3 (blue, green, red) and what they are in memory.
+    const BytesT   Tga4 = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const uint32_t P0 = Rgba(3, 2, 1), P1 = Rgba(6, 5, 4), P2 = Rgba(9, 8, 7), P3 = Rgba(12, 11, 10);
+
+    BytesT Tga(BytesT Header, const BytesT& Pixels)
+    {
+        Append(Header, Pixels);
+        return Header;
+    }
+
+    // 3 x 2 top-down: row 0 one run of 3 A; row 1 one raw B, then a run of 2 C.
+    const BytesT TgaRle3x2 = {0x82, 1, 2, 3, 0x00, 4, 5, 6, 0x81, 7, 8, 9};
+
+    std::vector<png_color> Palette2 = {{10, 20, 30}, {40, 50, 60}};
+
+    // A valid png with the size in its IHDR chunk replaced (and the chunk's checksum fixed).
+    BytesT PngWithSize(uint32_t SizeX, uint32_t SizeY)
+    {
+        BytesT b = WritePng({1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {{1, 2, 3, 4}}});
+        const auto Put32 = [&](size_t At, uint32_t v) { for (int i = 0; i < 4; i++) b[At + i] = uint8_t(v >> (24 - 8 * i)); };
+        Put32(16, SizeX);
+        Put32(20, SizeY);
+        Put32(29, uint32_t(crc32(0, b.data() + 12, 17)));   // over the chunk type and data
+        return b;
+    }
+
+    // A valid jpg with the size in its start-of-frame marker replaced.
+    BytesT JpegWithSize(uint16_t SizeX, uint16_t SizeY)
+    {
+        BytesT b = WriteJpeg(8, 8, JCS_RGB, 3, {50, 60, 70});
+        for (size_t i = 0; i + 8 < b.size(); i++)
+            if (b[i] == 0xFF && b[i + 1] == 0xC0)
+            {
+                b[i + 5] = uint8_t(SizeY >> 8); b[i + 6] = uint8_t(SizeY);
+                b[i + 7] = uint8_t(SizeX >> 8); b[i + 8] = uint8_t(SizeX);
+                break;
+            }
+        return b;
+    }
+
+    std::vector<LoadCaseT> LoadCases()
+    {
+        return {
+            // bmp
+            {"bmp 3x2 bottom-up, padded rows", "a.bmp", Bmp(BmpHeaderT()), 3, 2, Bmp3x2},
+            {"bmp extension in capitals", "a.BMP", Bmp(BmpHeaderT()), 3, 2, Bmp3x2},
+            {"bmp 32 bits per pixel", "a.bmp", Bmp(BmpWith(3, 2, 32), BytesT(24, 0))},
+            {"bmp with palette", "a.bmp", Bmp(BmpWith(3, 2, 8, 0, 54 + 1024), BytesT(1030, 0))},
+            {"bmp run-length compressed", "a.bmp", Bmp(BmpWith(3, 2, 24, 1))},
+            {"bmp negative height", "a.bmp", Bmp(BmpWith(3, -2))},
+            {"bmp zero width", "a.bmp", Bmp(BmpWith(0, 2))},
+            {"bmp byte count overflows", "a.bmp", Bmp(BmpWith(0x7FFFFFFF, 0x7FFFFFFF))},
+            {"bmp larger than the file", "a.bmp", Bmp(BmpWith(1000, 1000))},
+            {"bmp truncated in the last row", "a.bmp", Cut(Bmp(BmpHeaderT()), 5)},
+            {"bmp truncated in the header", "a.bmp", Cut(Bmp(BmpHeaderT()), 24 + 10)},
+            {"bmp wrong magic", "a.bmp", [] { BytesT b = Bmp(BmpHeaderT()); b[0] = 'X'; return b; }()},
+
+            // tga
+            {"tga bottom-up", "a.tga", Tga(TgaHeader(2, 2, 2, 24, 0x00), Tga4), 2, 2, {P2, P3, P0, P1}},
+            {"tga top-down (bit 0x20)", "a.tga", Tga(TgaHeader(2, 2, 2, 24, 0x20), Tga4), 2, 2, {P0, P1, P2, P3}},
+            {"tga mirrored (bit 0x10)", "a.tga", Tga(TgaHeader(2, 2, 2, 24, 0x10), Tga4), 2, 2, {P3, P2, P1, P0}},
+            {"tga 32 bits keeps alpha", "a.tga", Tga(TgaHeader(2, 2, 1, 32, 0x28), {1, 2, 3, 4, 5, 6, 7, 8}), 2, 1,
+             {Rgba(3, 2, 1, 4), Rgba(7, 6, 5, 8)}},
+            {"tga run-length rows", "a.tga", Tga(TgaHeader(10, 3, 2, 24, 0x20), TgaRle3x2), 3, 2,
+             {P0, P0, P0, Rgba(6, 5, 4), Rgba(9, 8, 7), Rgba(9, 8, 7)}},
+            {"tga run-length packets crossing the row end are cut", "a.tga",
+             Tga(TgaHeader(10, 2, 2, 24, 0x20), {0x83, 1, 2, 3, 0x02, 4, 5, 6, 7, 8, 9, 10, 11, 12}), 2, 2,
+             {P0, P0, P1, P2}},
+            {"tga with image ID", "a.tga",
+             [] { BytesT b = Tga(TgaHeader(2, 1, 1, 24, 0), {1, 2, 3}); b[0] = 2; b.insert(b.begin() + 18, {'i', 'd'}); return b; }(),
+             1, 1, {P0}},
+            {"tga with colour map", "a.tga", Tga(TgaHeader(2, 2, 2, 24, 0, 1), Tga4)},
+            {"tga colour-mapped type", "a.tga", Tga(TgaHeader(1, 2, 2, 24, 0), Tga4)},
+            {"tga 16 bits", "a.tga", Tga(TgaHeader(2, 2, 2, 16, 0), Tga4)},
+            {"tga zero width", "a.tga", Tga(TgaHeader(2, 0, 2, 24, 0), Tga4)},
+            {"tga truncated pixels", "a.tga", Cut(Tga(TgaHeader(2, 2, 2, 24, 0), Tga4), 2)},
+            {"tga truncated run-length data", "a.tga", Cut(Tga(TgaHeader(10, 3, 2, 24, 0x20), TgaRle3x2), 3)},
+            {"tga run-length larger than the file", "a.tga", Tga(TgaHeader(10, 65535, 65535, 32, 0), {0xFF, 1, 2, 3, 4})},
+            {"tga truncated header", "a.tga", BytesT{0, 0, 2, 0, 0}},
+
+            // png
+            {"png rgba", "a.png", WritePng({2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {{1, 2, 3, 4, 5, 6, 7, 8}}}), 2, 1,
+             {Rgba(1, 2, 3, 4), Rgba(5, 6, 7, 8)}},
+            {"png gray", "a.png", WritePng({2, 1, PNG_COLOR_TYPE_GRAY, 8, {{10, 200}}}), 2, 1,
+             {Rgba(10, 10, 10), Rgba(200, 200, 200)}},
+            {"png gray 1 bit", "a.png", WritePng({2, 1, PNG_COLOR_TYPE_GRAY, 1, {{0x40}}}), 2, 1,
+             {Rgba(0, 0, 0), Rgba(255, 255, 255)}},
+            {"png 16-bit rgb is stripped", "a.png", WritePng({1, 1, PNG_COLOR_TYPE_RGB, 16, {{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}}}),
+             1, 1, {Rgba(0x12, 0x56, 0x9A)}},
+            {"png 16-bit gray with alpha is stripped", "a.png",
+             WritePng({1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {{0x12, 0x34, 0x56, 0x78}}}), 1, 1, {Rgba(0x12, 0x12, 0x12, 0x56)}},
+            {"png palette with transparency", "a.png",
+             WritePng({2, 1, PNG_COLOR_TYPE_PALETTE, 8, {{0, 1}}, Palette2, {128}}), 2, 1,
+             {Rgba(10, 20, 30, 128), Rgba(40, 50, 60)}},
+            {"png 16-bit rgba", "a.png", WritePng({1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {BytesT(8, 7)}})},
+            {"png truncated", "a.png",
+             [] { BytesT b = WritePng({8, 8, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::vector<BytesT>(8, BytesT(32, 9))}); return Cut(b, b.size() / 2); }()},
+            {"png wrong signature", "a.png", [] { BytesT b = WritePng({1, 1, PNG_COLOR_TYPE_GRAY, 8, {{1}}}); b[1] = 'X'; return b; }()},
+            {"png byte count overflows", "a.png", PngWithSize(900000, 900000)},
+            {"png larger than the file", "a.png", PngWithSize(20000, 20000)},
+
+            // jpg
+            {"jpg rgb", "a.jpg", WriteJpeg(16, 8, JCS_RGB, 3, {200, 40, 90}), 16, 8,
+             std::vector<uint32_t>(128, Rgba(200, 40, 90)), 4},
+            {"jpg gray gives gray rgb", "a.jpeg", WriteJpeg(8, 8, JCS_GRAYSCALE, 1, {100}), 8, 8,
+             std::vector<uint32_t>(64, Rgba(100, 100, 100)), 1},
+            {"jpeg extension in capitals", "A.JPEG", WriteJpeg(8, 8, JCS_GRAYSCALE, 1, {100}), 8, 8},
+            {"jpg truncated ends with the warning", "a.jpg",
+             Cut(WriteJpeg(64, 64, JCS_RGB, 3, {10, 20, 30}), 10), 64, 64},
+            {"jpg cmyk", "a.jpg", WriteJpeg(8, 8, JCS_CMYK, 4, {1, 2, 3, 4})},
+            {"jpg empty file", "a.jpg", BytesT()},
+            {"jpg not a jpeg", "a.jpg", BytesT(100, 0x42)},
+            {"jpg larger than the file", "a.jpg", JpegWithSize(20000, 20000)},
+
+            // names
+            {"other extension", "a.gif", Bmp(BmpHeaderT())},
+            {"name of 4 characters", ".bmp", Bmp(BmpHeaderT())},
+        };
+    }
+
+    void ExpectPixels(const BitmapT& Bmp, const std::vector<uint32_t>& Pixels, int Tolerance)
+    {
+        ASSERT_EQ(Bmp.Data.Size(), Pixels.size());
+        for (size_t i = 0; i < Pixels.size(); i++)
+            for (int Shift = 0; Shift < 32; Shift += 8)
+                EXPECT_NEAR(int(Bmp.Data[i] >> Shift & 0xFF), int(Pixels[i] >> Shift & 0xFF), Tolerance)
+                    << "pixel " << i << ", bits " << Shift;
+    }
+
+    // A bitmap with every channel varying; alpha opaque unless asked.
+    BitmapT TestImage(uint32_t SizeX, uint32_t SizeY, bool VaryAlpha)
+    {
+        BitmapT Bmp(SizeX, SizeY);
+        for (uint32_t y = 0; y < SizeY; y++)
+            for (uint32_t x = 0; x < SizeX; x++)
+                Bmp.Data[x + y * SizeX] = Rgba((x * 37) & 0xFF, (y * 59) & 0xFF, (x * y * 13) & 0xFF,
+                                               VaryAlpha ? (x + y * 7) & 0xFF : 255);
+        return Bmp;
+    }
+
+    // A smooth image, so that jpg keeps it close.
+    BitmapT Gradient(uint32_t SizeX, uint32_t SizeY)
+    {
+        BitmapT Bmp(SizeX, SizeY);
+        for (uint32_t y = 0; y < SizeY; y++)
+            for (uint32_t x = 0; x < SizeX; x++) Bmp.Data[x + y * SizeX] = Rgba(x * 4, y * 4, 128);
+        return Bmp;
+    }
+
+    std::optional<BitmapT> TryLoad(const std::string& Name)
+    {
+        try { return BitmapT(Name.c_str()); }
+        catch (const BitmapT::LoadErrorT&) { return std::nullopt; }
+    }
+}
+
+TEST_F(ImageFileTest, ImageFilesLoadOrThrow)
+{
+    for (const LoadCaseT& c : LoadCases())
+    {
+        SCOPED_TRACE(c.Case);
+        WriteFile(c.FileName, c.Bytes);
+
+        if (c.SizeX == 0)
+        {
+            EXPECT_THROW(BitmapT(c.FileName.c_str()), BitmapT::LoadErrorT);
+            continue;
+        }
+
+        const std::optional<BitmapT> Bmp = TryLoad(c.FileName);
+        ASSERT_TRUE(Bmp.has_value());
+        EXPECT_EQ(Bmp->SizeX, c.SizeX);
+        EXPECT_EQ(Bmp->SizeY, c.SizeY);
+        EXPECT_EQ(Bmp->Data.Size(), uint64_t(c.SizeX) * c.SizeY);
+        if (!c.Pixels.empty()) ExpectPixels(*Bmp, c.Pixels, c.Tolerance);
+    }
+}
+
+TEST_F(ImageFileTest, MissingFileNullNameAndNoFileManagerThrow)
+{
+    EXPECT_THROW(BitmapT("missing.png"), BitmapT::LoadErrorT);
+    EXPECT_THROW(BitmapT(nullptr), BitmapT::LoadErrorT);
+
+    WriteFile("a.bmp", Bmp(BmpHeaderT()));
+    zn::FileSys::FileManager = nullptr;
+    EXPECT_THROW(BitmapT("a.bmp"), BitmapT::LoadErrorT);
+}
+
+TEST_F(ImageFileTest, SavedFilesLoadBackFromDiskAndFromAZip)
+{
+    const BitmapT Opaque      = TestImage(7, 5, false);   // bmp keeps no alpha
+    const BitmapT Transparent = TestImage(7, 5, true);
+    const BitmapT Smooth      = Gradient(32, 24);
+
+    ASSERT_TRUE(Opaque.SaveToDisk(Path("rt.bmp").c_str()));
+    ASSERT_TRUE(Transparent.SaveToDisk(Path("rt.png").c_str()));
+    ASSERT_TRUE(Smooth.SaveToDisk(Path("rt.JPG").c_str()));
+
+    // The bmp's size field is the file's real size: 54 + 5 rows of 21 + 3 padding bytes.
+    const BytesT BmpBytes = ReadFile("rt.bmp");
+    ASSERT_EQ(BmpBytes.size(), 54u + 5 * 24);
+    EXPECT_EQ(BmpBytes[2] | BmpBytes[3] << 8 | BmpBytes[4] << 16 | BmpBytes[5] << 24, int(BmpBytes.size()));
+
+    ASSERT_TRUE(WriteZip(Path("Images.zip"), {{"Sub/rt.bmp", BmpBytes}, {"Sub/rt.png", ReadFile("rt.png")},
+                                               {"Sub/rt.JPG", ReadFile("rt.JPG")}}));
+    FileMan.Mount(zn::FileSys::FILESYS_ZIP_ARCHIVE, Path("Images.zip"), "Zip/", "");
+
+    for (const std::string Prefix : {"", "Zip/Sub/"})
+    {
+        SCOPED_TRACE("from '" + Prefix + "'");
+        const BitmapT FromBmp(std::string(Prefix + "rt.bmp").c_str());
+        const BitmapT FromPng(std::string(Prefix + "rt.png").c_str());
+        const BitmapT FromJpg(std::string(Prefix + "rt.JPG").c_str());
+
+        EXPECT_EQ(FromBmp.SizeX, 7u); EXPECT_EQ(FromBmp.SizeY, 5u);
+        ExpectPixels(FromBmp, std::vector<uint32_t>(&Opaque.Data[0], &Opaque.Data[0] + Opaque.Data.Size()), 0);
+        EXPECT_EQ(FromPng.SizeX, 7u); EXPECT_EQ(FromPng.SizeY, 5u);
+        ExpectPixels(FromPng, std::vector<uint32_t>(&Transparent.Data[0], &Transparent.Data[0] + Transparent.Data.Size()), 0);
+        EXPECT_EQ(FromJpg.SizeX, 32u); EXPECT_EQ(FromJpg.SizeY, 24u);
+        ExpectPixels(FromJpg, std::vector<uint32_t>(&Smooth.Data[0], &Smooth.Data[0] + Smooth.Data.Size()), 6);
+    }
+}
+
+TEST_F(ImageFileTest, SavesThatCannotWriteEverythingFail)
+{
+    const BitmapT Image = TestImage(64, 64, true);
+
+    // Names that end in a known extension but lead to a device that is always full.
+    for (const char* Name : {"full.bmp", "full.png", "full.jpg"})
+    {
+        SCOPED_TRACE(Name);
+        std::filesystem::create_symlink("/dev/full", Path(Name));
+        EXPECT_FALSE(Image.SaveToDisk(Path(Name).c_str()));
+        EXPECT_FALSE(TestImage(1, 1, true).SaveToDisk(Path(Name).c_str()));   // fits in the stdio buffer
+    }
+
+    EXPECT_FALSE(Image.SaveToDisk(Path("no/such/dir/x.png").c_str()));
+    for (const char* Name : {"x.tga", "x.gif"}) EXPECT_FALSE(Image.SaveToDisk(Path(Name).c_str())) << Name;
+    EXPECT_FALSE(Image.SaveToDisk(".png"));
+    EXPECT_FALSE(Image.SaveToDisk(nullptr));
+}

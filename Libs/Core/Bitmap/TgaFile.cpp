@@ -1,0 +1,94 @@
+// True-colour tga files, uncompressed (type 2) or run-length encoded (type 10), 24 or 32 bits.
+#include "Core/Bitmap/ByteReader.hpp"
+#include "Core/Bitmap/ImageCodecs.hpp"
+#include "FileSys/File.hpp"
+
+#include <vector>
+
+using namespace zn::BitmapCodecs;
+
+namespace
+{
+    constexpr uint32_t HeaderSize = 18;
+
+    void Check(bool Condition) { if (!Condition) throw BitmapT::LoadErrorT(); }
+
+    // Where the file's pixels go: the descriptor's bit 0x10 mirrors the columns, bit 0x20 marks
+    // top-down rows (else the first file row is the bottom one).
+    struct PlacementT
+    {
+        const BitmapT& Bmp;
+        bool           RightToLeft;
+        bool           TopDown;
+
+        uint64_t Index(uint32_t Column, uint32_t Row) const
+        {
+            const uint32_t x = RightToLeft ? Bmp.SizeX - 1 - Column : Column;
+            const uint32_t y = TopDown ? Row : Bmp.SizeY - 1 - Row;
+            return x + uint64_t(y) * Bmp.SizeX;
+        }
+    };
+
+    uint32_t ReadPixel(ByteReaderT& In, uint32_t BytesPerPixel)
+    {
+        uint8_t p[4] = {0, 0, 0, 255};
+        In.Read(p, BytesPerPixel);
+        return MakePixel(p[2], p[1], p[0], p[3]);
+    }
+}
+
+void zn::BitmapCodecs::LoadTga(FileSys::InFileI& File, BitmapT& Bmp)
+{
+    ByteReaderT In(File);
+
+    const uint8_t IdLength = In.ReadU8();
+    Check(In.ReadU8() == 0);                // no colour map
+    const uint8_t ImageType = In.ReadU8();
+    Check(ImageType == 2 || ImageType == 10);
+    In.Skip(5);                             // colour map specification
+    In.Skip(4);                             // x and y origin
+    const uint16_t SizeX = In.ReadU16();
+    const uint16_t SizeY = In.ReadU16();
+    const uint8_t  Depth = In.ReadU8();
+    Check(Depth == 24 || Depth == 32);
+    const uint8_t Descriptor = In.ReadU8();
+    In.Skip(IdLength);
+
+    // As many pixels as the rest of the file can hold: plain pixels take their bytes each; a
+    // run-length row needs at least one packet (a header and a pixel) per 128 pixels.
+    const uint32_t BytesPerPixel = Depth / 8;
+    const uint64_t FileSize      = File.GetSize();
+    const uint64_t Left          = FileSize < HeaderSize + IdLength ? 0 : FileSize - HeaderSize - IdLength;
+    const uint64_t PacketsPerRow = (uint64_t(SizeX) + 127) / 128;
+    const uint64_t MaxPixels     = ImageType == 2 ? Left / BytesPerPixel
+                                 : SizeX == 0 ? 0 : Left / ((1 + BytesPerPixel) * PacketsPerRow) * SizeX;
+    AllocatePixels(Bmp, SizeX, SizeY, MaxPixels);
+
+    const PlacementT Place{Bmp, (Descriptor & 0x10) != 0, (Descriptor & 0x20) != 0};
+
+    for (uint32_t Row = 0; Row < Bmp.SizeY; Row++)
+    {
+        if (ImageType == 2)
+        {
+            for (uint32_t Column = 0; Column < Bmp.SizeX; Column++)
+                Bmp.Data[Place.Index(Column, Row)] = ReadPixel(In, BytesPerPixel);
+            continue;
+        }
+
+        // Each row starts with a new packet. A packet that reaches past the row's end is read
+        // whole, and its surplus pixels are dropped.
+        for (uint32_t Column = 0; Column < Bmp.SizeX; )
+        {
+            const uint8_t  Header = In.ReadU8();
+            const uint32_t Count  = (Header & 0x7Fu) + 1;
+            const bool     IsRun  = (Header & 0x80) != 0;
+            const uint32_t Pixel  = IsRun ? ReadPixel(In, BytesPerPixel) : 0;
+
+            for (uint32_t i = 0; i < Count; i++, Column++)
+            {
+                const uint32_t p = IsRun ? Pixel : ReadPixel(In, BytesPerPixel);
+                if (Column < Bmp.SizeX) Bmp.Data[Place.Index(Column, Row)] = p;
+            }
+        }
+    }
+}
