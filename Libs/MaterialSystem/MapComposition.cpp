@@ -1,0 +1,225 @@
+#include "MapComposition.hpp"
+
+#include "Console/Console.hpp"
+#include "Core/TextParser/TextParser.hpp"
+#include "Core/Util/NumberPrefix.hpp"
+
+#include <deque>
+
+namespace
+{
+    // Scripts are outside input: a nesting deeper than any material needs is a syntax error
+    // rather than a stack overflow.
+    constexpr unsigned MaxRecursionCount = 64;
+
+    // One string per distinct base directory, shared by all compositions and kept until the
+    // program ends (a deque never moves its elements).
+    const std::string* GetPooledBaseDir(const std::string& BaseDir)
+    {
+        static std::deque<std::string> Pool;
+
+        for (const std::string& s : Pool)
+            if (s == BaseDir) return &s;
+
+        Pool.push_back(BaseDir);
+        return &Pool.back();
+    }
+
+    struct WordCodeT { const char* Word; int Code; };
+
+    int LookUpWord(const std::string& Word, std::initializer_list<WordCodeT> Codes)
+    {
+        for (const WordCodeT& wc : Codes)
+            if (Word == wc.Word) return wc.Code;
+        throw TextParserT::ParseError();
+    }
+}
+
+MapCompositionT::MapCompositionT(int MinFilter_, int MagFilter_, int WrapS_, int WrapT_,
+                                 bool NoScaleDown_, bool NoCompression_)
+    : Type(Empty),
+      MinFilter(MinFilter_),
+      MagFilter(MagFilter_),
+      WrapS(WrapS_),
+      WrapT(WrapT_),
+      NoScaleDown(NoScaleDown_),
+      NoCompression(NoCompression_),
+      BaseDir(nullptr),
+      HeightScale(1.0f),
+      Child1(nullptr),
+      Child2(nullptr)
+{
+}
+
+MapCompositionT::MapCompositionT(TextParserT& TP, const std::string& BaseDir_, bool NoCompression_,
+                                 unsigned RecursionCount)
+    : MapCompositionT(Linear_MipMap_Linear, Linear, Repeat, Repeat, false, NoCompression_)
+{
+    // The delegated constructor has finished, so the destructor releases the children if
+    // parsing throws.
+    BaseDir = GetPooledBaseDir(BaseDir_);
+    Parse(TP, RecursionCount);
+}
+
+void MapCompositionT::Parse(TextParserT& TP, unsigned RecursionCount)
+{
+    if (RecursionCount > MaxRecursionCount) throw TextParserT::ParseError();
+    if (TP.IsAtEOF()) return;
+
+    auto SubComposition = [&]()
+    {
+        return new MapCompositionT(TP, *BaseDir, NoCompression, RecursionCount + 1);
+    };
+
+    const std::string Token = TP.GetNextToken();
+
+    if (Token == "add" || Token == "mul" || Token == "combineNMs")
+    {
+        Type = Token == "add" ? Add : Token == "mul" ? Mul : CombineNMs;
+        TP.AssertAndSkipToken("(");
+        Child1 = SubComposition();
+        TP.AssertAndSkipToken(",");
+        Child2 = SubComposition();
+        TP.AssertAndSkipToken(")");
+    }
+    else if (Token == "hm2nm")
+    {
+        Type = HM2NM;
+        TP.AssertAndSkipToken("(");
+        Child1 = SubComposition();
+        TP.AssertAndSkipToken(",");
+        HeightScale = zn::ReadFloatPrefix(TP.GetNextToken());
+        TP.AssertAndSkipToken(")");
+    }
+    else if (Token == "flipNMyAxis" || Token == "renormalize" || Token == "blue2alpha")
+    {
+        Type = Token == "flipNMyAxis" ? FlipNMyAxis : Token == "renormalize" ? Renormalize : Blue2Alpha;
+        TP.AssertAndSkipToken("(");
+        Child1 = SubComposition();
+        TP.AssertAndSkipToken(")");
+    }
+    else if (!Token.empty())
+    {
+        Type     = Map;
+        FileName = Token;
+    }
+
+    if (RecursionCount == 0) ParseOptions(TP);
+}
+
+void MapCompositionT::ParseOptions(TextParserT& TP)
+{
+    while (!TP.IsAtEOF())
+    {
+        const std::string Token = TP.GetNextToken();
+        if (Token != ",")
+        {
+            TP.PutBack(Token);
+            return;
+        }
+
+        const std::string Option = TP.GetNextToken();
+
+        if (Option == "minFilter")
+        {
+            MinFilter = LookUpWord(TP.GetNextToken(), {
+                { "nearest", Nearest }, { "point", Nearest },
+                { "linear", Linear }, { "bilinear", Linear },
+                { "nearest_mipmap_nearest", Nearest_MipMap_Nearest },
+                { "nearest_mipmap_linear", Nearest_MipMap_Linear },
+                { "linear_mipmap_nearest", Linear_MipMap_Nearest },
+                { "linear_mipmap_linear", Linear_MipMap_Linear }, { "trilinear", Linear_MipMap_Linear } });
+        }
+        else if (Option == "magFilter")
+        {
+            MagFilter = LookUpWord(TP.GetNextToken(), {
+                { "nearest", Nearest }, { "point", Nearest }, { "linear", Linear }, { "bilinear", Linear } });
+        }
+        else if (Option == "wrapS" || Option == "wrapT")
+        {
+            const int Wrap = LookUpWord(TP.GetNextToken(), {
+                { "repeat", Repeat }, { "clamp", Clamp }, { "clampToEdge", ClampToEdge } });
+            (Option == "wrapS" ? WrapS : WrapT) = Wrap;
+        }
+        else if (Option == "noScaleDown")    NoScaleDown   = true;
+        else if (Option == "noCompression")  NoCompression = true;
+        else if (Option == "useCompression") NoCompression = false;
+        else throw TextParserT::ParseError();
+    }
+}
+
+MapCompositionT::MapCompositionT(const MapCompositionT& Other)
+    : Type(Other.Type),
+      MinFilter(Other.MinFilter),
+      MagFilter(Other.MagFilter),
+      WrapS(Other.WrapS),
+      WrapT(Other.WrapT),
+      NoScaleDown(Other.NoScaleDown),
+      NoCompression(Other.NoCompression),
+      FileName(Other.FileName),
+      BaseDir(Other.BaseDir),
+      HeightScale(Other.HeightScale),
+      Child1(nullptr),
+      Child2(nullptr)
+{
+    try
+    {
+        if (Other.Child1) Child1 = new MapCompositionT(*Other.Child1);
+        if (Other.Child2) Child2 = new MapCompositionT(*Other.Child2);
+    }
+    catch (...)
+    {
+        Release();
+        throw;
+    }
+}
+
+MapCompositionT& MapCompositionT::operator=(const MapCompositionT& Other)
+{
+    if (&Other == this) return *this;
+
+    // Copy first, so that a failed copy (or an Other that lives inside this tree) stays intact.
+    MapCompositionT Copy(Other);
+    Release();
+
+    Type          = Copy.Type;
+    MinFilter     = Copy.MinFilter;
+    MagFilter     = Copy.MagFilter;
+    WrapS         = Copy.WrapS;
+    WrapT         = Copy.WrapT;
+    NoScaleDown   = Copy.NoScaleDown;
+    NoCompression = Copy.NoCompression;
+    FileName      = Copy.FileName;
+    BaseDir       = Copy.BaseDir;
+    HeightScale   = Copy.HeightScale;
+    Child1        = Copy.Child1;  Copy.Child1 = nullptr;
+    Child2        = Copy.Child2;  Copy.Child2 = nullptr;
+    return *this;
+}
+
+MapCompositionT::~MapCompositionT()
+{
+    Release();
+}
+
+void MapCompositionT::Release()
+{
+    delete Child1; Child1 = nullptr;
+    delete Child2; Child2 = nullptr;
+}
+
+std::string MapCompositionT::GetString() const
+{
+    switch (Type)
+    {
+        case Map:         return FileName;
+        case Add:         return "add(" + Child1->GetString() + ", " + Child2->GetString() + ")";
+        case Mul:         return "mul(" + Child1->GetString() + ", " + Child2->GetString() + ")";
+        case CombineNMs:  return "combineNMs(" + Child1->GetString() + ", " + Child2->GetString() + ")";
+        case HM2NM:       return "hm2nm(" + Child1->GetString() + ", " + FormatString("%f", HeightScale) + ")";
+        case FlipNMyAxis: return "flipNMyAxis(" + Child1->GetString() + ")";
+        case Renormalize: return "renormalize(" + Child1->GetString() + ")";
+        case Blue2Alpha:  return "blue2alpha(" + Child1->GetString() + ")";
+        default:          return "";
+    }
+}

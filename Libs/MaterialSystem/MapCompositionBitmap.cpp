@@ -1,0 +1,225 @@
+// Building the image of a map composition: one function per operation, children first.
+#include "MapComposition.hpp"
+
+#include "Console/Console.hpp"
+#include "Core/Bitmap/Bitmap.hpp"
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+    using BitmapPtrT = std::unique_ptr<BitmapT>;
+
+    struct Vec3T { float x, y, z; };
+
+    Vec3T Normalized(const Vec3T& v)
+    {
+        const float Length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        if (Length == 0.0f) return v;
+        return { v.x / Length, v.y / Length, v.z / Length };
+    }
+
+    // A normal as colour channels 0..1 into the -1..1 range, and back.
+    Vec3T ColorToNormal(float r, float g, float b) { return { 2.0f * r - 1.0f, 2.0f * g - 1.0f, 2.0f * b - 1.0f }; }
+
+    void SetNormal(BitmapT& B, uint32_t x, uint32_t y, const Vec3T& n)
+    {
+        B.SetPixel(x, y, (n.x + 1.0f) / 2.0f, (n.y + 1.0f) / 2.0f, (n.z + 1.0f) / 2.0f);   // alpha kept
+    }
+
+    BitmapPtrT Placeholder()
+    {
+        return std::make_unique<BitmapT>(BitmapT::GetBuiltInFileNotFoundBitmap());
+    }
+
+    BitmapPtrT BitmapOf(const MapCompositionT* Child)
+    {
+        // Parsed compositions always have their children; a hand-made one may not.
+        return Child ? BitmapPtrT(Child->GetBitmap()) : Placeholder();
+    }
+
+    BitmapPtrT LoadMap(const std::string& Path)
+    {
+        try
+        {
+            return std::make_unique<BitmapT>(Path.c_str());
+        }
+        catch (const BitmapT::LoadErrorT&)
+        {
+            zn::Console->Warning("Could not load the bitmap at \"" + Path + "\".\n");
+            return Placeholder();
+        }
+    }
+
+    void AddInto(BitmapT& A, const BitmapT& B)
+    {
+        for (uint32_t y = 0; y < A.SizeY; y++)
+            for (uint32_t x = 0; x < A.SizeX; x++)
+            {
+                int ar, ag, ab, aa, br, bg, bb, ba;
+                A.GetPixel(x, y, ar, ag, ab, aa);
+                B.GetPixel(x, y, br, bg, bb, ba);
+                A.SetPixel(x, y, ar + br, ag + bg, ab + bb, aa + ba);   // clamped to 255
+            }
+    }
+
+    void MulInto(BitmapT& A, const BitmapT& B)
+    {
+        for (uint32_t y = 0; y < A.SizeY; y++)
+            for (uint32_t x = 0; x < A.SizeX; x++)
+            {
+                float ar, ag, ab, aa, br, bg, bb, ba;
+                A.GetPixel(x, y, ar, ag, ab, aa);
+                B.GetPixel(x, y, br, bg, bb, ba);
+                A.SetPixel(x, y, ar * br, ag * bg, ab * bb, aa * ba);
+            }
+    }
+
+    void CombineNormalMapsInto(BitmapT& A, const BitmapT& B)
+    {
+        for (uint32_t y = 0; y < A.SizeY; y++)
+            for (uint32_t x = 0; x < A.SizeX; x++)
+            {
+                float r, g, b;
+                A.GetPixel(x, y, r, g, b); const Vec3T a = ColorToNormal(r, g, b);
+                B.GetPixel(x, y, r, g, b); const Vec3T c = ColorToNormal(r, g, b);
+
+                SetNormal(A, x, y, Normalized({ c.z * a.x + a.z * c.x, c.y * a.z + c.z * a.y, a.z * c.z }));
+            }
+    }
+
+    BitmapPtrT HeightMapToNormalMap(const BitmapT& H, float HeightScale)
+    {
+        auto N = std::make_unique<BitmapT>(H);
+
+        for (uint32_t y = 0; y < H.SizeY; y++)
+            for (uint32_t x = 0; x < H.SizeX; x++)
+            {
+                float h, hx, hy, g, b;
+                H.GetPixel(x, y, h, g, b);
+                H.GetPixel((x + 1) % H.SizeX, y, hx, g, b);
+                H.GetPixel(x, (y + 1) % H.SizeY, hy, g, b);
+
+                const float dx = HeightScale * (hx - h);
+                const float dy = HeightScale * (hy - h);
+                SetNormal(*N, x, y, Normalized({ -dx, -dy, 1.0f }));
+            }
+        return N;
+    }
+
+    void FlipNormalMapYAxis(BitmapT& A)
+    {
+        for (uint32_t y = 0; y < A.SizeY; y++)
+            for (uint32_t x = 0; x < A.SizeX; x++)
+            {
+                int r, g, b;
+                A.GetPixel(x, y, r, g, b);
+                A.SetPixel(x, y, r, 255 - g, b);
+            }
+    }
+
+    void RenormalizeNormalMap(BitmapT& A)
+    {
+        for (uint32_t y = 0; y < A.SizeY; y++)
+            for (uint32_t x = 0; x < A.SizeX; x++)
+            {
+                float r, g, b;
+                A.GetPixel(x, y, r, g, b);
+                SetNormal(A, x, y, Normalized(ColorToNormal(r, g, b)));
+            }
+    }
+
+    bool IsPureBlue(const BitmapT& B, uint32_t x, uint32_t y)
+    {
+        int r, g, b;
+        B.GetPixel(x, y, r, g, b);
+        return r == 0 && g == 0 && b == 255;
+    }
+
+    // Pure blue becomes transparent and takes the mean colour of its other neighbours, so that
+    // filtering does not bleed blue into the edges; everything else becomes opaque.
+    void BlueToAlpha(BitmapT& A)
+    {
+        const BitmapT Source(A);
+
+        for (uint32_t y = 0; y < A.SizeY; y++)
+            for (uint32_t x = 0; x < A.SizeX; x++)
+            {
+                int r, g, b;
+                Source.GetPixel(x, y, r, g, b);
+
+                if (!IsPureBlue(Source, x, y))
+                {
+                    A.SetPixel(x, y, r, g, b, 255);
+                    continue;
+                }
+
+                int SumR = 0, SumG = 0, SumB = 0, Count = 0;
+                for (uint32_t ny = (y > 0 ? y - 1 : 0); ny <= y + 1 && ny < A.SizeY; ny++)
+                    for (uint32_t nx = (x > 0 ? x - 1 : 0); nx <= x + 1 && nx < A.SizeX; nx++)
+                    {
+                        if (IsPureBlue(Source, nx, ny)) continue;
+                        Source.GetPixel(nx, ny, r, g, b);
+                        SumR += r; SumG += g; SumB += b; Count++;
+                    }
+
+                if (Count == 0) A.SetPixel(x, y, 0, 0, 0, 0);
+                else A.SetPixel(x, y, SumR / Count, SumG / Count, SumB / Count, 0);
+            }
+    }
+}
+
+BitmapT* MapCompositionT::GetBitmap() const
+{
+    BitmapPtrT Result;
+
+    switch (Type)
+    {
+        case Map:
+            Result = LoadMap(GetBaseDir() + FileName);
+            break;
+
+        case Add:
+        case Mul:
+        case CombineNMs:
+        {
+            Result = BitmapOf(Child1);
+            const BitmapPtrT B = BitmapOf(Child2);
+            B->Scale(Result->SizeX, Result->SizeY);
+
+            // A Scale that had nothing to do (a zero-sized A) leaves the sizes apart.
+            if (B->SizeX != Result->SizeX || B->SizeY != Result->SizeY) break;
+
+            if (Type == Add) AddInto(*Result, *B);
+            else if (Type == Mul) MulInto(*Result, *B);
+            else CombineNormalMapsInto(*Result, *B);
+            break;
+        }
+
+        case HM2NM:
+            Result = HeightMapToNormalMap(*BitmapOf(Child1), HeightScale);
+            break;
+
+        case FlipNMyAxis:
+            Result = BitmapOf(Child1);
+            FlipNormalMapYAxis(*Result);
+            break;
+
+        case Renormalize:
+            Result = BitmapOf(Child1);
+            RenormalizeNormalMap(*Result);
+            break;
+
+        case Blue2Alpha:
+            Result = BitmapOf(Child1);
+            BlueToAlpha(*Result);
+            break;
+
+        default:
+            Result = Placeholder();
+            break;
+    }
+
+    return Result.release();
+}

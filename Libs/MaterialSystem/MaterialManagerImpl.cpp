@@ -1,0 +1,163 @@
+#include "MaterialManagerImpl.hpp"
+#include "Material.hpp"
+#include "Table.hpp"
+
+#include "Core/Platform/Directory.hpp"
+#include "Core/TextParser/TextParser.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <strings.h>
+
+MaterialManagerI* MaterialManager = nullptr;
+
+namespace
+{
+    const char* const ScriptDelimiters = "({[]}),";
+
+    // One row of 256 values, all flags false.
+    TableT* MakeBuiltInTable(const char* Name, double (*Function)(double), bool ZeroToOne)
+    {
+        auto Table = std::make_unique<TableT>();
+        Table->Name = Name;
+        Table->Rows.PushBackEmpty();
+
+        ArrayT<float>& Data = Table->Rows[0].Data;
+        for (int i = 0; i < 256; i++)
+        {
+            const double Value = Function(i / 256.0 * 2.0 * M_PI);
+            Data.PushBack(float(ZeroToOne ? Value * 0.5 + 0.5 : Value));
+        }
+        return Table.release();
+    }
+
+    bool HasScriptExtension(const std::string& Name)
+    {
+        return Name.size() > 5 && Name.compare(Name.size() - 5, 5, ".zmat") == 0;
+    }
+
+    void Append(ArrayT<MaterialT*>& To, const ArrayT<MaterialT*>& From)
+    {
+        for (unsigned long i = 0; i < From.Size(); i++) To.PushBack(From[i]);
+    }
+}
+
+MaterialManagerImplT::MaterialManagerImplT()
+{
+    double (*const Sin)(double) = std::sin;
+    double (*const Cos)(double) = std::cos;
+
+    Tables.PushBack(MakeBuiltInTable("sinTable",   Sin, false));
+    Tables.PushBack(MakeBuiltInTable("cosTable",   Cos, false));
+    Tables.PushBack(MakeBuiltInTable("sinTable01", Sin, true));
+    Tables.PushBack(MakeBuiltInTable("cosTable01", Cos, true));
+}
+
+MaterialManagerImplT::~MaterialManagerImplT()
+{
+    for (unsigned long i = 0; i < Tables.Size(); i++) delete Tables[i];
+    for (auto& NameAndMaterial : Materials) delete NameAndMaterial.second;
+
+    Tables.Clear();
+    Materials.clear();
+}
+
+ArrayT<MaterialT*> MaterialManagerImplT::RegisterMaterialScript(const std::string& FileName, const std::string& BaseDir)
+{
+    ArrayT<MaterialT*> NewMaterials;
+
+    for (unsigned long i = 0; i < ScriptFileNames.Size(); i++)
+        if (ScriptFileNames[i] == FileName) return NewMaterials;
+
+    ScriptFileNames.PushBack(FileName);
+
+    // Tables of other script files are not visible here, only those of this file.
+    ArrayT<TableT*> VisibleTables;
+    for (unsigned long i = 0; i < 4; i++) VisibleTables.PushBack(Tables[i]);
+
+    TextParserT TP(FileName.c_str(), ScriptDelimiters, true, 0);
+
+    try
+    {
+        while (!TP.IsAtEOF())
+        {
+            const std::string Token = TP.GetNextToken();
+
+            if (Token == "table")
+            {
+                std::unique_ptr<TableT> Table = ParseTable(TP);
+
+                if (!Table)
+                {
+                    std::printf("Error parsing %s near %s at input byte %lu.\n", FileName.c_str(), Token.c_str(),
+                                (unsigned long)TP.GetReadPosByte());
+                    break;
+                }
+
+                VisibleTables.PushBack(Table.get());
+                Tables.PushBack(Table.get());
+                Table.release();
+                continue;
+            }
+
+            auto Material = std::make_unique<MaterialT>(Token, BaseDir, TP, VisibleTables);
+
+            if (Materials.count(Token) > 0)
+            {
+                std::printf("File %s, material \"%s\": duplicate definition (ignored).\n", FileName.c_str(), Token.c_str());
+                continue;
+            }
+
+            MaterialT* Registered = Material.get();
+            Materials[Token] = Registered;
+            Material.release();
+            NewMaterials.PushBack(Registered);
+        }
+    }
+    catch (const TextParserT::ParseError&)
+    {
+        std::printf("Error parsing %s at input byte %lu.\n", FileName.c_str(), (unsigned long)TP.GetReadPosByte());
+    }
+
+    return NewMaterials;
+}
+
+ArrayT<MaterialT*> MaterialManagerImplT::RegisterMaterialScriptsInDir(const std::string& DirName, const std::string& BaseDir,
+                                                                      bool Recurse)
+{
+    ArrayT<MaterialT*> NewMaterials;
+    if (DirName.empty()) return NewMaterials;
+
+    std::vector<zn::DirEntryT> Entries;
+    zn::ListDirectory(DirName, Entries);   // sorted; what was listed before a failure still counts
+
+    for (const zn::DirEntryT& Entry : Entries)
+    {
+        if (strcasecmp(Entry.Name.c_str(), "cvs") == 0) continue;
+
+        const std::string Path = DirName + "/" + Entry.Name;
+
+        // Only regular files are ever read as scripts; a directory is never opened as a file.
+        if (Entry.IsRegularFile)
+        {
+            if (HasScriptExtension(Entry.Name)) Append(NewMaterials, RegisterMaterialScript(Path, BaseDir));
+        }
+        else if (Entry.IsDirectory && Recurse)
+        {
+            Append(NewMaterials, RegisterMaterialScriptsInDir(Path, BaseDir, true));
+        }
+    }
+
+    return NewMaterials;
+}
+
+MaterialT* MaterialManagerImplT::GetMaterial(const std::string& MaterialName)
+{
+    const auto It = Materials.find(MaterialName);
+    if (It != Materials.end()) return It->second;
+
+    std::printf("%s (%u): GetMaterial(\"%s\") returns NULL.\n", "Libs/MaterialSystem/MaterialManagerImpl", 324u,
+                MaterialName.c_str());
+    return nullptr;
+}
