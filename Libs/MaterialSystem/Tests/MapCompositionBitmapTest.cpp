@@ -139,12 +139,13 @@ TEST_F(MapCompositionBitmapTest, MissingFilesGiveThePlaceholderWithAWarning)
 {
     const BitmapT Placeholder = BitmapT::GetBuiltInFileNotFoundBitmap();
 
-    for (const char* Text : { "missing.png", "renormalize(missing.png)" })
-    {
-        SCOPED_TRACE(Text);
-        const std::unique_ptr<BitmapT> B = Build(Text);
-        EXPECT_EQ(Pixels(*B), Pixels(Placeholder));
-    }
+    EXPECT_EQ(Pixels(*Build("missing.png")), Pixels(Placeholder));
+
+    // Operations work on the placeholder like on any other image.
+    const std::unique_ptr<BitmapT> Flipped = Build("flipNMyAxis(missing.png)");
+    EXPECT_EQ(Flipped->SizeX, 128u);
+    EXPECT_EQ(Flipped->SizeY, 16u);
+    EXPECT_NE(Pixels(*Flipped), Pixels(Placeholder));
     EXPECT_EQ(Output.GetBuffer(), "Warning: Could not load the bitmap at \"Textures/missing.png\".\n"
                                   "Warning: Could not load the bitmap at \"Textures/missing.png\".\n");
 
