@@ -1,8 +1,9 @@
 #ifndef ZN_MATERIALSYSTEM_RENDERER_HPP
 #define ZN_MATERIALSYSTEM_RENDERER_HPP
 
+#include "Core/Math3D/Matrix.hpp"
+
 class MaterialT;
-class MatrixT;
 
 namespace zn
 {
@@ -29,8 +30,8 @@ namespace MatSys
     class RendererI
     {
     public:
-        enum RenderPassT { Ambient = 0, StencilShadowVolumes = 1, Lighting = 2 };
-        enum MatrixNameT { ModelToWorld = 0, WorldToView = 1, Projection = 2 };
+        enum RenderPassT : int { Ambient = 0, StencilShadowVolumes = 1, Lighting = 2 };
+        enum MatrixNameT : int { ModelToWorld = 0, WorldToView = 1, Projection = 2 };
 
         virtual bool        IsSupported() const = 0;
         virtual int         GetPreferenceNr() const = 0;   // below 10: never chosen automatically
