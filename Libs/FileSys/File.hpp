@@ -8,7 +8,7 @@ namespace zn
 {
     namespace FileSys
     {
-        enum SeekFromT { FROM_BEGINNING = 0, FROM_CURRENT_POS = 1, FROM_END = 2 };
+        enum SeekFromT : int32_t { FROM_BEGINNING = 0, FROM_CURRENT_POS = 1, FROM_END = 2 };
 
         // An open file. Files cross into the renderer and sound modules, so the slot order and
         // the 32-bit widths are fixed. A file is made by a FileManI and freed only through its

@@ -11,7 +11,7 @@ namespace zn
     {
         class FileSystemT;
 
-        enum FileSystemTypeT { FILESYS_LOCAL_DIR = 0, FILESYS_ZIP_ARCHIVE = 1 };
+        enum FileSystemTypeT : int32_t { FILESYS_LOCAL_DIR = 0, FILESYS_ZIP_ARCHIVE = 1 };
 
         // Opens files from a stack of mounted directories and archives; the newest mount is asked
         // first, so archives mounted after a directory hide its files of the same name. The

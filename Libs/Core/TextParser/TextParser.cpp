@@ -1,9 +1,10 @@
 #include "TextParser.hpp"
 
+#include "Core/Util/NumberPrefix.hpp"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace
@@ -159,20 +160,15 @@ std::string TextParserT::SkipBlock(const std::string& OpeningToken, const std::s
     return std::string(&TextBuffer[Start], End - Start);
 }
 
+// Numbers are read like in every other reader of script tokens: the C locale, saturated.
 int TextParserT::GetNextTokenAsInt()
 {
-    std::istringstream Stream(GetNextToken());
-    int Value = 0;
-    Stream >> Value;
-    return Value;
+    return zn::ReadIntPrefix(GetNextToken());
 }
 
 float TextParserT::GetNextTokenAsFloat()
 {
-    std::istringstream Stream(GetNextToken());
-    float Value = 0.0f;
-    Stream >> Value;
-    return Value;
+    return zn::ReadFloatPrefix(GetNextToken());
 }
 
 bool TextParserT::IsAtEOF() const

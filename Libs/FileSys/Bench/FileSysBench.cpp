@@ -99,9 +99,10 @@ namespace
             std::map<std::string, unz_file_pos> Index;
             for (int r = unzGoToFirstFile(Zip); r == UNZ_OK; r = unzGoToNextFile(Zip))
             {
-                char Name[4096];
-                unz_file_pos Pos;
-                unzGetCurrentFileInfo(Zip, nullptr, Name, sizeof(Name), nullptr, 0, nullptr, 0);
+                char          Name[4096];
+                unz_file_info Info;
+                unz_file_pos  Pos;
+                unzGetCurrentFileInfo(Zip, &Info, Name, sizeof(Name), nullptr, 0, nullptr, 0);
                 unzGetFilePos(Zip, &Pos);
                 Index[Name] = Pos;
             }
