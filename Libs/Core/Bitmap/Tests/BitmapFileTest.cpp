@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -23,7 +24,7 @@ namespace
         int                   Tolerance = 0;           // per channel, for lossy files
     };
 
-    BytesT Cut(BytesT b, size_t Count) { b.resize(b.size() - Count); return b; }
+    BytesT Cut(BytesT b, size_t Count) { b.erase(b.end() - std::ptrdiff_t(std::min(Count, b.size())), b.end()); return b; }
 
     // 3 x 2 pixels, bottom row first, blue-green-red, rows padded to 12 bytes.
     BytesT BmpPixels3x2()
