@@ -9,19 +9,6 @@ namespace
 {
     int ReturnSeven(lua_State* L) { lua_pushinteger(L, 7); return 1; }
     int ReturnEight(lua_State* L) { lua_pushinteger(L, 8); return 1; }
-
-    std::string ValueText(const ConVarT& Var)
-    {
-        std::ostringstream Out;
-        switch (Var.GetType())
-        {
-            case ConVarT::STRING:  Out << Var.GetValueString(); break;
-            case ConVarT::INTEGER: Out << Var.GetValueInt(); break;
-            case ConVarT::BOOL:    Out << (Var.GetValueBool() ? "true" : "false"); break;
-            case ConVarT::DOUBLE:  Out << Var.GetValueDouble(); break;
-        }
-        return Out.str();
-    }
 }
 
 TEST_F(InterpreterTest, PlainGlobalsAndUnknownIdentifiers)

@@ -1,0 +1,192 @@
+// Runs the real program, each time in a fresh temporary run directory.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+    namespace fs = std::filesystem;
+
+    struct ResultT
+    {
+        int         ExitCode = -1;
+        std::string Out;
+        std::string Err;
+    };
+
+    std::string ReadFile(const fs::path& Path)
+    {
+        std::ifstream In(Path);
+        std::stringstream s;
+        s << In.rdbuf();
+        return s.str();
+    }
+
+    class ZenthraProgramTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
+            Dir = fs::temp_directory_path() / (std::string("zn_program_") + Info->name() + "_" + std::to_string(getpid()));
+            fs::remove_all(Dir);
+            fs::create_directories(Dir);
+        }
+
+        void TearDown() override { fs::remove_all(Dir); }
+
+        void WriteFile(const std::string& Name, const std::string& Text) { std::ofstream(Dir / Name) << Text; }
+
+        ResultT Run(const std::vector<std::string>& Args)
+        {
+            std::vector<char*> Argv = { const_cast<char*>(ZENTHRA_BINARY) };
+            for (const std::string& a : Args) Argv.push_back(const_cast<char*>(a.c_str()));
+            Argv.push_back(nullptr);
+
+            const std::string OutPath = (Dir / "stdout.txt").string();
+            const std::string ErrPath = (Dir / "stderr.txt").string();
+
+            const pid_t Child = fork();
+            if (Child == 0)
+            {
+                if (chdir(Dir.c_str()) != 0) _exit(127);
+                const int Out = open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const int Err = open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const int In  = open("/dev/null", O_RDONLY);
+                if (Out < 0 || Err < 0 || In < 0) _exit(127);
+                dup2(In, 0);
+                dup2(Out, 1);
+                dup2(Err, 2);
+                setenv("ZENTHRA_NO_DIALOGS", "1", 1);
+                execv(Argv[0], Argv.data());
+                _exit(127);
+            }
+
+            ResultT Result;
+            int Status = 0;
+            if (Child > 0 && waitpid(Child, &Status, 0) == Child && WIFEXITED(Status)) Result.ExitCode = WEXITSTATUS(Status);
+            Result.Out = ReadFile(OutPath);
+            Result.Err = ReadFile(ErrPath);
+            return Result;
+        }
+
+        fs::path Dir;
+    };
+
+    std::string DefaultHelp(const std::string& World)
+    {
+        return
+            "Zenthra command line overview:\n"
+            "Default values are enclosed in [brackets].\n"
+            "  -help            Print this message, and quit.\n"
+            "  -con             Runs the given commands in the console.\n"
+            "                   -con \"x=3;\" is equivalent to appending x=3; to the end of the config.lua file.\n"
+            "  -svGame          Name of the MOD / game the server should run [Fraymark]. Case sensitive!\n"
+            "  -svWorld         Name of the world the server should run [" + World + "]. Case sensitive!\n"
+            "  -svPort          Server port number [30000].\n"
+            "  -showDialog      Show the obsolete Options dialog.\n"
+            "  -runMode         1 is client-only, 2 is server-only, 3 is both [3].\n"
+            "  -noFS            Abbreviation for -clNoFullscreen.\n"
+            "  -clNoFullscreen  Don't run full-screen, but rather in a window.\n"
+            "  -clPort          Client port number [33000].\n"
+            "  -clRemoteName    Name or IP of the server we connect to [127.0.0.1].\n"
+            "  -clRemotePort    Port number of the remote server [30000].\n"
+            "  -clTexDetail     0 high detail, 1 medium detail, 2 low detail [0].\n"
+            "  -clWinSizeX      If not full-screen, this is the width  of the window [1024].\n"
+            "  -clWinSizeY      If not full-screen, this is the height of the window [768].\n"
+            "  -clRenderer      Override the auto-selection of the best available renderer (e.g. \"RendererClassicGL\") [auto].\n"
+            "  -clPlayerName    Player name [Player].\n"
+            "  -clModelName     Name of the players model [Trooper].\n"
+            "\n"
+            "It is also legal to OMIT the \"-svWorld\" keyword for specifying a world name!\n"
+            "That is, \"Zenthra MyWorld\" instead of \"Zenthra -svWorld MyWorld\" is fine.\n";
+    }
+
+    const std::string StartLine = std::string("Zenth-Engine, ") + __DATE__ + "\n";
+}
+
+TEST_F(ZenthraProgramTest, HelpAndFaultyCommandLinesShowTheHelpAndEndWith1)
+{
+    struct CaseT { std::vector<std::string> Args; std::string World; std::string StdoutEnd; };
+    const CaseT Cases[] =
+    {
+        { { "-help" },              "Showpiece", "" },
+        { { "-HeLp" },              "Showpiece", "" },
+        { { "-svGame" },            "Showpiece", "" },   // an option without its value
+        { { "-noFS", "-clPort" },    "Showpiece", "" },
+        { { "A", "B" },             "A",
+          "Sorry, I don't know what \"B\" means.\n"
+          "It might be a typo elsewhere, because when I tried to interprete it as world name,\n"
+          "I found that you already specified \"A\" as world name.\n" },
+    };
+    for (const CaseT& c : Cases)
+    {
+        SCOPED_TRACE(c.Args[0]);
+        const ResultT r = Run(c.Args);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_EQ(r.Err, "Zenth-Engine:\n" + DefaultHelp(c.World));
+        EXPECT_EQ(r.Out.rfind(StartLine, 0), 0u);
+        EXPECT_EQ(r.Out.substr(r.Out.size() - c.StdoutEnd.size()), c.StdoutEnd);
+    }
+}
+
+TEST_F(ZenthraProgramTest, ConRunsAfterConfigLuaAndLaterOptionsOverrideIt)
+{
+    WriteFile("config.lua", "dlg_svPortNr = 31000\ndlg_fmPlayerName = 'FromConfig'\n");
+
+    struct CaseT { std::vector<std::string> Args; const char* Port; };
+    const CaseT Cases[] =
+    {
+        { { "-help" },                                                    "[31000]" },
+        { { "-con", "dlg_svPortNr = 32000", "-help" },                    "[32000]" },
+        { { "-con", "dlg_svPortNr = 32000", "-svPort", "33333", "-help" }, "[33333]" },
+    };
+    for (const CaseT& c : Cases)
+    {
+        SCOPED_TRACE(c.Args.size());
+        const ResultT r = Run(c.Args);
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_NE(r.Err.find(std::string("  -svPort          Server port number ") + c.Port + ".\n"), std::string::npos);
+        EXPECT_NE(r.Err.find("  -clPlayerName    Player name [FromConfig].\n"), std::string::npos);
+        EXPECT_EQ(r.Out, StartLine);   // no error from config.lua
+    }
+}
+
+TEST_F(ZenthraProgramTest, PersistentSettingsSurviveARestartThroughConfigP)
+{
+    fs::copy_file(fs::path(ZN_SOURCE_DIR) / "Zenthra" / "config.lua", Dir / "config.lua");
+
+    // A first start of a new user: no config_p.lua yet, and no error about it.
+    const ResultT First = Run({ "-con", "dlg_fmPlayerName = 'Kim \"the \\\\ one\"'; dlg_clWindowSizeX = 800", "-noFS" });
+    EXPECT_EQ(First.ExitCode, 0);
+    EXPECT_EQ(First.Out, StartLine + "The engine run is not available yet.\n");
+    EXPECT_EQ(First.Err, "");
+
+    const std::string Saved = ReadFile(Dir / "config_p.lua");
+    EXPECT_NE(Saved.find("dlg_fmPlayerName = \"Kim \\\"the \\\\ one\\\"\"\n"), std::string::npos);
+    EXPECT_NE(Saved.find("dlg_clWindowSizeX = 800\n"), std::string::npos);
+    EXPECT_NE(Saved.find("dlg_clFullScreen = false\n"), std::string::npos);
+    EXPECT_EQ(Saved.find("dlg_svPortNr"), std::string::npos);   // not persistent
+
+    const ResultT Second = Run({ "-help" });
+    EXPECT_EQ(Second.ExitCode, 1);
+    EXPECT_NE(Second.Err.find("  -clPlayerName    Player name [Kim \"the \\ one\"].\n"), std::string::npos);
+    EXPECT_NE(Second.Err.find("the width  of the window [800].\n"), std::string::npos);
+    EXPECT_EQ(Second.Out, StartLine);
+}
+
+TEST_F(ZenthraProgramTest, ShowDialogWithoutADialogEndsThroughTheQuitMessage)
+{
+    const ResultT r = Run({ "-showDialog" });
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Err, "Zenth-Engine:\nDialogBox() failed!\n");
+    EXPECT_EQ(r.Out.find("engine run"), std::string::npos);
+}
