@@ -1,4 +1,5 @@
 #include "MapComposition.hpp"
+#include "ScriptWords.hpp"
 
 #include "Console/Console.hpp"
 #include "Core/TextParser/TextParser.hpp"
@@ -25,13 +26,12 @@ namespace
         return &Pool.back();
     }
 
-    struct WordCodeT { const char* Word; int Code; };
-
-    int LookUpWord(const std::string& Word, std::initializer_list<WordCodeT> Codes)
+    // An option value that is not listed is a syntax error.
+    int LookUpWord(const std::string& Word, std::initializer_list<MatSysScript::WordCodeT> Codes)
     {
-        for (const WordCodeT& wc : Codes)
-            if (Word == wc.Word) return wc.Code;
-        throw TextParserT::ParseError();
+        const std::optional<int> Code = MatSysScript::FindWordCode(Word, Codes);
+        if (!Code) throw TextParserT::ParseError();
+        return *Code;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Core/Bitmap/Bitmap.hpp"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace
@@ -52,27 +53,17 @@ namespace
         }
     }
 
-    void AddInto(BitmapT& A, const BitmapT& B)
+    // A = Op(A, B) per channel, with the channels as ChannelT (int 0..255 or float 0..1);
+    // SetPixel clamps the results.
+    template<class ChannelT, class OpT> void CombineInto(BitmapT& A, const BitmapT& B, OpT Op)
     {
         for (uint32_t y = 0; y < A.SizeY; y++)
             for (uint32_t x = 0; x < A.SizeX; x++)
             {
-                int ar, ag, ab, aa, br, bg, bb, ba;
+                ChannelT ar, ag, ab, aa, br, bg, bb, ba;
                 A.GetPixel(x, y, ar, ag, ab, aa);
                 B.GetPixel(x, y, br, bg, bb, ba);
-                A.SetPixel(x, y, ar + br, ag + bg, ab + bb, aa + ba);   // clamped to 255
-            }
-    }
-
-    void MulInto(BitmapT& A, const BitmapT& B)
-    {
-        for (uint32_t y = 0; y < A.SizeY; y++)
-            for (uint32_t x = 0; x < A.SizeX; x++)
-            {
-                float ar, ag, ab, aa, br, bg, bb, ba;
-                A.GetPixel(x, y, ar, ag, ab, aa);
-                B.GetPixel(x, y, br, bg, bb, ba);
-                A.SetPixel(x, y, ar * br, ag * bg, ab * bb, aa * ba);
+                A.SetPixel(x, y, Op(ar, br), Op(ag, bg), Op(ab, bb), Op(aa, ba));
             }
     }
 
@@ -191,8 +182,8 @@ BitmapT* MapCompositionT::GetBitmap() const
             // A Scale that had nothing to do (a zero-sized A) leaves the sizes apart.
             if (B->SizeX != Result->SizeX || B->SizeY != Result->SizeY) break;
 
-            if (Type == Add) AddInto(*Result, *B);
-            else if (Type == Mul) MulInto(*Result, *B);
+            if (Type == Add) CombineInto<int>(*Result, *B, std::plus<int>());
+            else if (Type == Mul) CombineInto<float>(*Result, *B, std::multiplies<float>());
             else CombineNormalMapsInto(*Result, *B);
             break;
         }

@@ -1,4 +1,5 @@
 #include "Material.hpp"
+#include "ScriptWords.hpp"
 
 #include "Core/Bitmap/Bitmap.hpp"
 #include "Core/TextParser/TextParser.hpp"
@@ -8,44 +9,32 @@
 
 namespace
 {
-    const char* const ScriptDelimiters = "({[]}),";
-
-    struct WordCodeT { const char* Word; int Code; };
-
-    // The code of Word in Codes; Default when it is not listed.
-    int CodeOf(const std::string& Word, std::initializer_list<WordCodeT> Codes, int Default)
-    {
-        for (const WordCodeT& wc : Codes)
-            if (Word == wc.Word) return wc.Code;
-        return Default;
-    }
-
-    constexpr int NotListed = -1;
+    using MatSysScript::FindWordCode;
 
     int BlendFactorCode(const std::string& Word)
     {
-        return CodeOf(Word, {
+        return FindWordCode(Word, {
             { "none", MaterialT::None }, { "zero", MaterialT::Zero }, { "one", MaterialT::One },
             { "dst_color", MaterialT::DstColor }, { "src_color", MaterialT::SrcColor },
             { "one_minus_dst_color", MaterialT::OneMinusDstColor },
             { "one_minus_src_color", MaterialT::OneMinusSrcColor },
             { "dst_alpha", MaterialT::DstAlpha }, { "src_alpha", MaterialT::SrcAlpha },
             { "one_minus_dst_alpha", MaterialT::OneMinusDstAlpha },
-            { "one_minus_src_alpha", MaterialT::OneMinusSrcAlpha } }, MaterialT::None);
+            { "one_minus_src_alpha", MaterialT::OneMinusSrcAlpha } }).value_or(MaterialT::None);
     }
 
     uint32_t ClipClassBits(const std::string& Word)
     {
-        const int Bits = CodeOf(Word, {
+        const std::optional<int> Bits = FindWordCode(Word, {
             { "players", MaterialT::Clip_Players }, { "monsters", MaterialT::Clip_Monsters },
             { "moveables", MaterialT::Clip_Moveables }, { "ik", MaterialT::Clip_IK },
             { "projectiles", MaterialT::Clip_Projectiles }, { "sight", MaterialT::Clip_Sight },
             { "bspPortals", MaterialT::Clip_BspPortals }, { "radiance", MaterialT::Clip_Radiance },
             { "trigger", MaterialT::Clip_Trigger }, { "all", MaterialT::Clip_AllBlocking },
-            { "nothing", MaterialT::Clip_Nothing } }, NotListed);
+            { "nothing", MaterialT::Clip_Nothing } });
 
-        if (Bits == NotListed) throw TextParserT::ParseError();
-        return uint32_t(Bits);
+        if (!Bits) throw TextParserT::ParseError();
+        return uint32_t(*Bits);
     }
 
     // Each of the letters r, g, b, a, d in Word clears its mask entry; other letters are ignored.
@@ -144,9 +133,10 @@ void MaterialT::ParseEntry(const std::string& Keyword, TextParserT& TP, const st
     else if (Keyword == "depthOffset") DepthOffset = ReadNumber(TP);
     else if (Keyword == "polygonMode")
     {
-        PolygonMode = CodeOf(TP.GetNextToken(),
-            { { "filled", Filled }, { "wireframe", Wireframe }, { "points", Points } }, NotListed);
-        if (PolygonMode == NotListed) throw TextParserT::ParseError();
+        const std::optional<int> Mode = FindWordCode(TP.GetNextToken(),
+            { { "filled", Filled }, { "wireframe", Wireframe }, { "points", Points } });
+        if (!Mode) throw TextParserT::ParseError();
+        PolygonMode = *Mode;
     }
     else if (Keyword == "blendFunc")
     {
@@ -174,10 +164,10 @@ void MaterialT::ParseEntry(const std::string& Keyword, TextParserT& TP, const st
     }
     else if (Keyword == "surfaceType")
     {
-        SurfaceType = CodeOf(TP.GetNextToken(), {
+        SurfaceType = FindWordCode(TP.GetNextToken(), {
             { "none", ST_None }, { "stone", ST_Stone }, { "metal", ST_Metal }, { "sand", ST_Sand },
             { "wood", ST_Wood }, { "liquid", ST_Liquid }, { "glass", ST_Glass },
-            { "plastic", ST_Plastic } }, ST_None);
+            { "plastic", ST_Plastic } }).value_or(ST_None);
     }
     else if (Keyword == "meta_radiantExitance")
     {
@@ -215,7 +205,7 @@ void MaterialT::CachePixelSize()
 
         try
         {
-            TextParserT TP(FaceName.c_str(), ScriptDelimiters, false, 0);
+            TextParserT TP(FaceName.c_str(), MatSysScript::Delimiters, false, 0);
             Bitmap.reset(MapCompositionT(TP, CubeMap.GetBaseDir(), false, 0).GetBitmap());
         }
         catch (const TextParserT::ParseError&)

@@ -1,5 +1,6 @@
 #include "MaterialManagerImpl.hpp"
 #include "Material.hpp"
+#include "ScriptWords.hpp"
 #include "Table.hpp"
 
 #include "Core/Platform/Directory.hpp"
@@ -14,8 +15,6 @@ MaterialManagerI* MaterialManager = nullptr;
 
 namespace
 {
-    const char* const ScriptDelimiters = "({[]}),";
-
     // One row of 256 values, all flags false.
     TableT* MakeBuiltInTable(const char* Name, double (*Function)(double), bool ZeroToOne)
     {
@@ -76,7 +75,7 @@ ArrayT<MaterialT*> MaterialManagerImplT::RegisterMaterialScript(const std::strin
     ArrayT<TableT*> VisibleTables;
     for (unsigned long i = 0; i < 4; i++) VisibleTables.PushBack(Tables[i]);
 
-    TextParserT TP(FileName.c_str(), ScriptDelimiters, true, 0);
+    TextParserT TP(FileName.c_str(), MatSysScript::Delimiters, true, 0);
 
     try
     {
