@@ -1,0 +1,14 @@
+#ifndef ZN_WINDOW_KEYBOARD_EVENT_HPP
+#define ZN_WINDOW_KEYBOARD_EVENT_HPP
+
+// One keyboard event as the window delivers it. Both fields are 32 bits: the record is handed
+// to the GUIs and the game module.
+struct KeyboardEventT
+{
+    enum TypeE { KEY_DOWN = 0, CHARACTER = 1, KEY_UP = 2 };
+
+    int Type;   // a TypeE
+    int Key;    // key down and up: the PC scan code (+0x80 for an extended key); character: its code
+};
+
+#endif

@@ -1,0 +1,74 @@
+#include "FakeInput.hpp"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdlib>
+
+namespace
+{
+    Display* AsDisplay(void* Connection) { return static_cast<Display*>(Connection); }
+}
+
+bool IsDisplayPresent()
+{
+    const char* Name = std::getenv("DISPLAY");
+    if (!Name || !*Name) return false;
+    Display* D = XOpenDisplay(nullptr);
+    if (!D) return false;
+    XCloseDisplay(D);
+    return true;
+}
+
+FakeInputT::FakeInputT()
+{
+    if (!IsDisplayPresent()) return;
+    Display* D = XOpenDisplay(nullptr);
+    int EventBase = 0, ErrorBase = 0, Major = 0, Minor = 0;
+    if (!XTestQueryExtension(D, &EventBase, &ErrorBase, &Major, &Minor))
+    {
+        XCloseDisplay(D);
+        return;
+    }
+    Connection = D;
+}
+
+FakeInputT::~FakeInputT()
+{
+    if (Connection) XCloseDisplay(AsDisplay(Connection));
+}
+
+void FakeInputT::ScreenSize(int& Width, int& Height) const
+{
+    Display* D = AsDisplay(Connection);
+    Width = DisplayWidth(D, DefaultScreen(D));
+    Height = DisplayHeight(D, DefaultScreen(D));
+}
+
+void FakeInputT::Key(const char* KeySymName, bool Down)
+{
+    Display* D = AsDisplay(Connection);
+    const KeyCode Code = XKeysymToKeycode(D, XStringToKeysym(KeySymName));
+    XTestFakeKeyEvent(D, Code, Down ? True : False, CurrentTime);
+}
+
+void FakeInputT::Tap(const char* KeySymName)
+{
+    Key(KeySymName, true);
+    Key(KeySymName, false);
+}
+
+void FakeInputT::Motion(int DeltaX, int DeltaY)
+{
+    XTestFakeRelativeMotionEvent(AsDisplay(Connection), DeltaX, DeltaY, CurrentTime);
+}
+
+void FakeInputT::Button(unsigned Button, bool Down)
+{
+    XTestFakeButtonEvent(AsDisplay(Connection), Button, Down ? True : False, CurrentTime);
+}
+
+void FakeInputT::Flush()
+{
+    XSync(AsDisplay(Connection), False);
+}

@@ -1,0 +1,31 @@
+#ifndef ZN_WINDOW_TESTS_FAKE_INPUT_HPP
+#define ZN_WINDOW_TESTS_FAKE_INPUT_HPP
+
+// Input for the window tests, injected into the X server as if a person typed and moved the
+// mouse. Keeps the X headers out of the test files. Owns its own connection to the display.
+class FakeInputT
+{
+public:
+    FakeInputT();
+    ~FakeInputT();
+    FakeInputT(const FakeInputT&) = delete;
+    FakeInputT& operator=(const FakeInputT&) = delete;
+
+    // Whether the display could be reached and has the XTest extension.
+    bool IsAvailable() const { return Connection != nullptr; }
+    void ScreenSize(int& Width, int& Height) const;
+
+    void Key(const char* KeySymName, bool Down);   // e.g. "a", "Shift_L", "Return", "F4"
+    void Tap(const char* KeySymName);
+    void Motion(int DeltaX, int DeltaY);
+    void Button(unsigned Button, bool Down);       // 1 left, 2 middle, 3 right, 4 and 5 the wheel
+    void Flush();
+
+private:
+    void* Connection = nullptr;   // the X display
+};
+
+// Whether an X display can be reached at all (the display tests skip when not).
+bool IsDisplayPresent();
+
+#endif

@@ -1,0 +1,164 @@
+#include "FakeInput.hpp"
+
+#include "Window/SingleOpenGLWindow.hpp"
+
+#include <gtest/gtest.h>
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace
+{
+    using EventsT = std::vector<std::pair<int, int>>;
+
+    // Handles the window's messages until Done holds, for at most two seconds.
+    bool PumpUntil(const std::function<bool()>& Done)
+    {
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < Deadline)
+        {
+            SingleOpenGLWindow->HandleWindowMessages();
+            if (Done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    class InputTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            if (!IsDisplayPresent()) GTEST_SKIP() << "no X display";
+            ASSERT_TRUE(X.IsAvailable()) << "the display lacks the XTest extension";
+            const char* Error = SingleOpenGLWindow->Open("Zenthra input test", 800, 600, 32, false);
+            ASSERT_EQ(Error, nullptr) << Error;
+            ASSERT_TRUE(PumpUntil([] { return SDL_GetKeyboardFocus() != nullptr; })) << "the window never got the focus";
+        }
+
+        void TearDown() override { SingleOpenGLWindow->Close(); }
+
+        // Keyboard events until Count have arrived (or the time is up).
+        EventsT ReadKeys(std::size_t Count)
+        {
+            X.Flush();
+            EventsT Events;
+            PumpUntil([&] {
+                KeyboardEventT KE{};
+                while (SingleOpenGLWindow->GetNextKeyboardEvent(KE)) Events.emplace_back(KE.Type, KE.Key);
+                return Events.size() >= Count;
+            });
+            return Events;
+        }
+
+        FakeInputT X;
+    };
+}
+
+TEST_F(InputTest, KeysGiveScanCodesAndCharacters)
+{
+    X.Tap("a");
+    X.Key("Shift_L", true);
+    X.Tap("b");   // a key pressed again within 2 ms of its release would count as held down
+    X.Key("Shift_L", false);
+    X.Key("Control_L", true);
+    X.Tap("c");
+    X.Key("Control_L", false);
+    X.Tap("Return");
+    X.Tap("BackSpace");
+    X.Tap("Right");
+    X.Tap("KP_Subtract");
+
+    const EventsT Expected = {
+        { 0, 30 }, { 1, 'a' }, { 2, 30 },
+        { 0, 42 }, { 0, 48 }, { 1, 'B' }, { 2, 48 }, { 2, 42 },
+        { 0, 29 }, { 0, 46 }, { 1, 3 }, { 2, 46 }, { 2, 29 },
+        { 0, 28 }, { 1, 13 }, { 2, 28 },
+        { 0, 14 }, { 1, 8 }, { 2, 14 },
+        { 0, 205 }, { 2, 205 },
+        { 0, 74 }, { 1, '-' }, { 2, 74 },
+    };
+    EXPECT_EQ(ReadKeys(Expected.size()), Expected);
+    EXPECT_FALSE(SingleOpenGLWindow->GetKeyboardState()[30]);
+
+    // The key state follows the events as they are read.
+    X.Key("Right", true);
+    EXPECT_EQ(ReadKeys(1), (EventsT{ { 0, 205 } }));
+    EXPECT_TRUE(SingleOpenGLWindow->GetKeyboardState()[205]);
+    X.Key("Right", false);
+    EXPECT_EQ(ReadKeys(1), (EventsT{ { 2, 205 } }));
+    EXPECT_FALSE(SingleOpenGLWindow->GetKeyboardState()[205]);
+}
+
+TEST_F(InputTest, AltF4PostsTheQuit)
+{
+    X.Key("Alt_L", true);
+    X.Tap("F4");
+    X.Key("Alt_L", false);
+    X.Flush();
+
+    bool Quit = false;
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!Quit && std::chrono::steady_clock::now() < Deadline)
+    {
+        Quit = SingleOpenGLWindow->HandleWindowMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(Quit);
+    EXPECT_FALSE(SingleOpenGLWindow->HandleWindowMessages()) << "the quit is reported once";
+
+    // The keys still reach the queue, as they do on their way to closing the window.
+    KeyboardEventT KE{};
+    ASSERT_TRUE(SingleOpenGLWindow->GetNextKeyboardEvent(KE));
+    EXPECT_EQ(KE.Key, 56);
+    ASSERT_TRUE(SingleOpenGLWindow->GetNextKeyboardEvent(KE));
+    EXPECT_EQ(KE.Key, 62);
+}
+
+TEST_F(InputTest, MouseMotionButtonsAndWheel)
+{
+    X.Motion(10, -5);
+    X.Flush();
+    int MovedX = 0, MovedY = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        MouseEventT ME{};
+        while (SingleOpenGLWindow->GetNextMouseEvent(ME) > 0)
+        {
+            if (ME.Type == MouseEventT::AXIS_X) MovedX += ME.Amount;
+            if (ME.Type == MouseEventT::AXIS_Y) MovedY += ME.Amount;
+        }
+        return MovedX == 10 && MovedY == -5;
+    })) << "moved by " << MovedX << ", " << MovedY;
+
+    for (const unsigned Button : { 1u, 3u, 2u })
+    {
+        X.Button(Button, true);
+        X.Button(Button, false);
+    }
+    X.Button(4, true);
+    X.Button(4, false);
+    X.Button(5, true);
+    X.Button(5, false);
+    X.Flush();
+
+    const EventsT Expected = { { 0, 1 }, { 0, 0 }, { 1, 1 }, { 1, 0 }, { 2, 1 }, { 2, 0 }, { 202, 120 }, { 202, -120 } };
+    EventsT Events;
+    uint8_t ButtonsAfterFirst = 0;
+    PumpUntil([&] {
+        MouseEventT ME{};
+        while (SingleOpenGLWindow->GetNextMouseEvent(ME) > 0)
+        {
+            if (ME.Type == MouseEventT::AXIS_X || ME.Type == MouseEventT::AXIS_Y) continue;
+            Events.emplace_back(ME.Type, ME.Amount);
+            if (Events.size() == 1) ButtonsAfterFirst = SingleOpenGLWindow->GetMouseButtonsState();
+        }
+        return Events.size() >= Expected.size();
+    });
+    EXPECT_EQ(Events, Expected);
+    EXPECT_EQ(ButtonsAfterFirst, 0x01);
+    EXPECT_EQ(SingleOpenGLWindow->GetMouseButtonsState(), 0x00);
+}

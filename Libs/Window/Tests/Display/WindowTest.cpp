@@ -1,0 +1,90 @@
+#include "FakeInput.hpp"
+
+#include "Window/SingleOpenGLWindow.hpp"
+
+#include <gtest/gtest.h>
+#include <GL/gl.h>
+
+#include <string>
+
+namespace
+{
+    class WindowTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            if (!IsDisplayPresent()) GTEST_SKIP() << "no X display";
+        }
+
+        void TearDown() override { SingleOpenGLWindow->Close(); }
+
+        static std::string OpenError(unsigned Width, unsigned Height, bool FullScreen)
+        {
+            const char* Error = SingleOpenGLWindow->Open("Zenthra window test", Width, Height, 32, FullScreen);
+            return Error ? Error : "";
+        }
+    };
+
+    // RGBA bytes as one word, as the frame buffer holds them.
+    uint32_t Rgba(uint8_t R, uint8_t G, uint8_t B) { return R | (G << 8) | (B << 16) | 0xFF000000u; }
+}
+
+TEST_F(WindowTest, OpensDrawsReadsBackAndCloses)
+{
+    ASSERT_EQ(OpenError(800, 600, false), "");
+    EXPECT_EQ(SingleOpenGLWindow->GetWidth(), 800u);
+    EXPECT_EQ(SingleOpenGLWindow->GetHeight(), 600u);
+    EXPECT_FALSE(SingleOpenGLWindow->GetFullScreen());
+    EXPECT_EQ(OpenError(640, 480, false), "OpenGLWindow is already open.");
+
+    // The top 100 rows in red, the rest in blue.
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 500, 800, 100);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    unsigned Width = 0, Height = 0;
+    const uint32_t* Pixels = SingleOpenGLWindow->GetFrameBuffer(Width, Height);
+    ASSERT_NE(Pixels, nullptr);
+    ASSERT_EQ(Width, 800u);
+    ASSERT_EQ(Height, 600u);
+    EXPECT_EQ(Pixels[0], Rgba(255, 0, 0)) << "the top row comes first";
+    EXPECT_EQ(Pixels[99 * 800 + 799], Rgba(255, 0, 0));
+    EXPECT_EQ(Pixels[100 * 800], Rgba(0, 0, 255));
+    EXPECT_EQ(Pixels[599 * 800 + 799], Rgba(0, 0, 255));
+    SingleOpenGLWindow->SwapBuffers();
+
+    EXPECT_NE(SingleOpenGLWindow->RegisterFont(12, "Arial"), 0u) << "a missing face falls back to a font the display has";
+
+    SingleOpenGLWindow->Close();
+    EXPECT_EQ(SingleOpenGLWindow->GetFrameBuffer(Width, Height), nullptr);
+    EXPECT_FALSE(SingleOpenGLWindow->HandleWindowMessages());
+}
+
+TEST_F(WindowTest, FullScreenOpensAtTheScreenSize)
+{
+    FakeInputT X;
+    int ScreenWidth = 0, ScreenHeight = 0;
+    X.ScreenSize(ScreenWidth, ScreenHeight);
+
+    ASSERT_EQ(OpenError(unsigned(ScreenWidth), unsigned(ScreenHeight), true), "");
+    EXPECT_TRUE(SingleOpenGLWindow->GetFullScreen());
+    EXPECT_EQ(SingleOpenGLWindow->GetWidth(), unsigned(ScreenWidth));
+    EXPECT_EQ(SingleOpenGLWindow->GetHeight(), unsigned(ScreenHeight));
+}
+
+// The engine retries with fail-safe settings: the failed attempt must leave nothing behind.
+TEST_F(WindowTest, FullScreenAtAnotherSizeFailsAndTheRetryOpens)
+{
+    FakeInputT X;
+    int ScreenWidth = 0, ScreenHeight = 0;
+    X.ScreenSize(ScreenWidth, ScreenHeight);
+
+    EXPECT_EQ(OpenError(unsigned(ScreenWidth) - 1, unsigned(ScreenHeight), true), "Unable to change display settings.");
+    ASSERT_EQ(OpenError(800, 600, false), "");
+    EXPECT_EQ(SingleOpenGLWindow->GetWidth(), 800u);
+}
