@@ -71,8 +71,11 @@ const char* SingleOpenGLWindowImplT::Open(const std::string& Title_, unsigned Wi
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The buffered mouse reports every click while the window has the focus, also the first.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "Unable to register the window class.";
-    VideoStarted = true;
+    if (!VideoStarted)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "Unable to register the window class.";
+        VideoStarted = true;
+    }
 
     SDL_DisplayMode Mode{};
     if (FullScreen)
@@ -241,7 +244,8 @@ void SingleOpenGLWindowImplT::HandleEvent(const SDL_Event& Event)
 
         default:
         {
-            if (!MouseStarted) break;
+            // Like an exclusive foreground device, the mouse reports only to the focused window.
+            if (!MouseStarted || !(SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS)) break;
             const MouseEventsT Events = MouseEventsFromSdl(Event, SwapButtons);
             for (unsigned i = 0; i < Events.Count; i++) Mouse.Push(Events.Events[i]);
             break;
@@ -321,11 +325,10 @@ void SingleOpenGLWindowImplT::Close()
         Window = nullptr;
     }
 
-    if (VideoStarted)
-    {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        VideoStarted = false;
-    }
+    // The video session stays for the rest of the process: ending it unloads the OpenGL driver,
+    // which then leaks what it never freed and costs a reload on the next Open. What it still
+    // holds of this window goes, so the next Open starts clean.
+    if (VideoStarted) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 
     IsOpen = false;
 }

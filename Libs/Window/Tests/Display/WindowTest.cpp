@@ -38,6 +38,13 @@ TEST_F(WindowTest, OpensDrawsReadsBackAndCloses)
     EXPECT_FALSE(SingleOpenGLWindow->GetFullScreen());
     EXPECT_EQ(OpenError(640, 480, false), "OpenGLWindow is already open.");
 
+    // 32 depth bits are asked for first; whatever the fallback found meets the minimum.
+    GLint DepthBits = 0, StencilBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &DepthBits);
+    glGetIntegerv(GL_STENCIL_BITS, &StencilBits);
+    EXPECT_GE(DepthBits, 16);
+    EXPECT_GE(StencilBits, 8);
+
     // The top 100 rows in red, the rest in blue.
     glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
