@@ -22,8 +22,8 @@ bool IsDisplayPresent()
 
 FakeInputT::FakeInputT()
 {
-    if (!IsDisplayPresent()) return;
     Display* D = XOpenDisplay(nullptr);
+    if (!D) return;
     int EventBase = 0, ErrorBase = 0, Major = 0, Minor = 0;
     if (!XTestQueryExtension(D, &EventBase, &ErrorBase, &Major, &Minor))
     {

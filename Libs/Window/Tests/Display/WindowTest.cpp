@@ -75,6 +75,7 @@ TEST_F(WindowTest, OpensDrawsReadsBackAndCloses)
 TEST_F(WindowTest, FullScreenOpensAtTheScreenSize)
 {
     FakeInputT X;
+    ASSERT_TRUE(X.IsAvailable());
     int ScreenWidth = 0, ScreenHeight = 0;
     X.ScreenSize(ScreenWidth, ScreenHeight);
 
@@ -88,6 +89,7 @@ TEST_F(WindowTest, FullScreenOpensAtTheScreenSize)
 TEST_F(WindowTest, FullScreenAtAnotherSizeFailsAndTheRetryOpens)
 {
     FakeInputT X;
+    ASSERT_TRUE(X.IsAvailable());
     int ScreenWidth = 0, ScreenHeight = 0;
     X.ScreenSize(ScreenWidth, ScreenHeight);
 
