@@ -100,11 +100,6 @@ namespace
         unsigned    PerLine;
         unsigned    Count = 0;
     };
-
-    bool BeginsWith(const std::string& s, const std::string& Prefix)
-    {
-        return s.compare(0, Prefix.size(), Prefix) == 0;
-    }
 }
 
 int zn::ConsoleHelp(lua_State* L)
@@ -146,14 +141,14 @@ int zn::ConsoleList(lua_State* L)
         ListSectionT Section("\nFunctions:\n", 3);
         const ArrayT<ConFuncT*>& Funcs = Interpreter->GetFuncs();
         for (unsigned long i = 0; i < Funcs.Size(); i++)
-            if (BeginsWith(Funcs[i]->GetName(), Prefix)) Section.Add(Funcs[i]->GetName() + "()");
+            if (zn::BeginsWith(Funcs[i]->GetName(), Prefix)) Section.Add(Funcs[i]->GetName() + "()");
     }
 
     {
         ListSectionT Section("\nVariables:\n", 2);
         const ArrayT<ConVarT*>& Vars = Interpreter->GetVars();
         for (unsigned long i = 0; i < Vars.Size(); i++)
-            if (BeginsWith(Vars[i]->GetName(), Prefix)) Section.Add(Vars[i]->GetName() + ListValue(*Vars[i]));
+            if (zn::BeginsWith(Vars[i]->GetName(), Prefix)) Section.Add(Vars[i]->GetName() + ListValue(*Vars[i]));
     }
 
     {
@@ -162,7 +157,7 @@ int zn::ConsoleList(lua_State* L)
         zn::ForEachTableKey(L, -1,
             [&](const std::string& Key)
             {
-                if (!BeginsWith(Key, Prefix) || Interpreter->FindFunc(Key) != nullptr) return;
+                if (!zn::BeginsWith(Key, Prefix) || Interpreter->FindFunc(Key) != nullptr) return;
                 Section.Add(Key + ListPlainValue(L));
             },
             [](const char* TypeName)

@@ -20,11 +20,6 @@ namespace
         }
         return Line.substr(Begin);
     }
-
-    bool BeginsWith(const std::string& s, const std::string& Prefix)
-    {
-        return s.compare(0, Prefix.size(), Prefix) == 0;
-    }
 }
 
 std::string ConsoleInterpreterImplT::LineCompletion(const std::string& LineBegin, ArrayT<std::string>& Completions)
@@ -33,10 +28,10 @@ std::string ConsoleInterpreterImplT::LineCompletion(const std::string& LineBegin
 
     // The caller's array is not cleared first.
     for (unsigned long i = 0; i < RegisteredVars.Size(); i++)
-        if (BeginsWith(RegisteredVars[i]->GetName(), Word)) Completions.PushBack(RegisteredVars[i]->GetName());
+        if (zn::BeginsWith(RegisteredVars[i]->GetName(), Word)) Completions.PushBack(RegisteredVars[i]->GetName());
 
     zn::ForEachTableKey(LuaState, GlobalsIndex,
-        [&](const std::string& Key) { if (BeginsWith(Key, Word)) Completions.PushBack(Key); },
+        [&](const std::string& Key) { if (zn::BeginsWith(Key, Word)) Completions.PushBack(Key); },
         [](const char* TypeName)
         {
             zn::Console->DevWarning(std::string("Skipped unexpected key type \"") + TypeName

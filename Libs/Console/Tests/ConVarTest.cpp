@@ -1,10 +1,9 @@
-#include "Console/ConVar.hpp"
+#include "InterpreterFixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <sstream>
 
 namespace
 {
@@ -55,8 +54,8 @@ TEST(ConVar, SettersKeepRangesAllowedValuesAndTypes)
         { "double above range",     [](ConVarT& v) { v.SetValue(2.5); },          ConVarT::DOUBLE,  "1",   false },
         { "double inside range",    [](ConVarT& v) { v.SetValue(0.25); },         ConVarT::DOUBLE,  "0.25", true },
         { "double NaN with range",  [](ConVarT& v) { v.SetValue(std::nan("")); }, ConVarT::DOUBLE,  "1",   false },
-        { "bool to false",          [](ConVarT& v) { v.SetValue(false); },        ConVarT::BOOL,    "0",   true },
-        { "bool to same",           [](ConVarT& v) { v.SetValue(true); },         ConVarT::BOOL,    "1",   false },
+        { "bool to false",          [](ConVarT& v) { v.SetValue(false); },        ConVarT::BOOL,    "false", true },
+        { "bool to same",           [](ConVarT& v) { v.SetValue(true); },         ConVarT::BOOL,    "true", false },
         { "string allowed",         [](ConVarT& v) { v.SetValue("png"); },        ConVarT::STRING,  "png", true },
         { "string not allowed",     [](ConVarT& v) { v.SetValue("gif"); },        ConVarT::STRING,  "jpg", false },
         { "string differs in case", [](ConVarT& v) { v.SetValue("PNG"); },        ConVarT::STRING,  "jpg", false },
@@ -74,11 +73,7 @@ TEST(ConVar, SettersKeepRangesAllowedValuesAndTypes)
 
         c.Set(Var);
 
-        std::ostringstream Value;
-        if (Var.GetType() == ConVarT::STRING) Value << Var.GetValueString();
-        else if (Var.GetType() == ConVarT::DOUBLE) Value << Var.GetValueDouble();
-        else Value << Var.GetValueInt();
-        EXPECT_EQ(Value.str(), c.Expected);
+        EXPECT_EQ(ValueText(Var), c.Expected);
         EXPECT_EQ(Var.GetIsModified(), c.Modified);
         if (Var.GetType() != ConVarT::STRING) { EXPECT_EQ(Var.GetValueString(), ""); }   // only the setter's own field
     }

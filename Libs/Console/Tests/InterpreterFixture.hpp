@@ -12,6 +12,20 @@
 #include <memory>
 #include <sstream>
 
+// A console variable's value in its printed form, whatever the type.
+inline std::string ValueText(const ConVarT& Var)
+{
+    std::ostringstream Out;
+    switch (Var.GetType())
+    {
+        case ConVarT::STRING:  Out << Var.GetValueString(); break;
+        case ConVarT::INTEGER: Out << Var.GetValueInt(); break;
+        case ConVarT::BOOL:    Out << (Var.GetValueBool() ? "true" : "false"); break;
+        case ConVarT::DOUBLE:  Out << Var.GetValueDouble(); break;
+    }
+    return Out.str();
+}
+
 // One interpreter for the whole test program, set up as the start-up code does: set as the
 // global ConsoleInterpreter, then the pending functions and variables handed over. Records made
 // in a test register at once and unregister when the test ends, so tests use names of their own.
@@ -47,21 +61,6 @@ protected:
     void TearDown() override { zn::Console = PreviousConsole; }
 
     bool Run(const std::string& Command) { return Interpreter().RunCommand(Command); }
-
-    // The value in its printed form, whatever the type.
-    static std::string ValueText(const ConVarT& Var)
-    {
-        std::ostringstream Out;
-        switch (Var.GetType())
-        {
-            case ConVarT::STRING:  Out << Var.GetValueString(); break;
-            case ConVarT::INTEGER: Out << Var.GetValueInt(); break;
-            case ConVarT::BOOL:    Out << (Var.GetValueBool() ? "true" : "false"); break;
-            case ConVarT::DOUBLE:  Out << Var.GetValueDouble(); break;
-        }
-        return Out.str();
-    }
-
     // What was printed since the last call.
     std::string TakeOutput()
     {

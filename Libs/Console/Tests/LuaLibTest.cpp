@@ -91,9 +91,9 @@ TEST_F(InterpreterTest, CiLibraryReachesTheInterpreterFromAnotherState)
     {
         { "ci.SetValue('iciStr', 5)",       Str,  "5" },
         { "ci.SetValue('iciStr', {})",      Str,  "NULL" },   // unlike an assignment, which gives ""
-        { "ci.SetValue('iciBool', true)",   Bool, "1" },
-        { "ci.SetValue('iciBool', 'true')", Bool, "0" },      // only a boolean goes by its truth
-        { "ci.SetValue('iciBool', 2)",      Bool, "1" },
+        { "ci.SetValue('iciBool', true)",   Bool, "true" },
+        { "ci.SetValue('iciBool', 'true')", Bool, "false" },  // only a boolean goes by its truth
+        { "ci.SetValue('iciBool', 2)",      Bool, "true" },
         { "ci.SetValue('iciInt', 2)",       Int,  "2" },
         { "ci.SetValue('iciInt', 7)",       Int,  "2" },
         { "ci.SetValue('iciUnknown', 7)",   Int,  "2" },
@@ -102,7 +102,7 @@ TEST_F(InterpreterTest, CiLibraryReachesTheInterpreterFromAnotherState)
     {
         SCOPED_TRACE(c.Call);
         EXPECT_EQ(Gui.Run(c.Call), "");
-        EXPECT_EQ(c.Var.GetType() == ConVarT::STRING ? c.Var.GetValueString() : std::to_string(c.Var.GetValueInt()), c.Expected);
+        EXPECT_EQ(ValueText(c.Var), c.Expected);
     }
 
     EXPECT_EQ(Gui.Run("local c, t = ci.LineCompletion('x = iciB') assert(c == 'ool' and #t == 1 and t[1] == 'iciBool')"), "");
