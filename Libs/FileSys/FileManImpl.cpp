@@ -6,8 +6,6 @@
 
 using namespace zn::FileSys;
 
-FileManI* zn::FileSys::FileManager = nullptr;
-
 FileManImplT::~FileManImplT()
 {
     for (unsigned long i = 0; i < FileSystems.Size(); i++) delete FileSystems[i];

@@ -19,7 +19,7 @@ public:
     // Input is a file name when IsFileName (read whole from the local disk; a file that cannot be
     // opened, is not a regular file, or is empty gives an empty text), else the text itself up to
     // its NUL. NULL gives an empty text. CommentChar 0 means comments start with "//".
-    TextParserT(const char* Input, const std::string& Delimiters = "", bool IsFileName = true, char CommentChar = 0);
+    TextParserT(const char* Input, const std::string& Delimiters, bool IsFileName, char CommentChar);
 
     std::string GetNextToken();
     void        PutBack(const std::string& Token);

@@ -10,6 +10,8 @@
 #include <unzip.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,9 @@ namespace
     const std::string& ArchivePath()
     {
         static const std::string Path = "/tmp/zn_zip_fuzz_" + std::to_string(getpid()) + ".zip";
+        // Registered after Path is made, so it runs before Path is destroyed.
+        static const int Cleanup = std::atexit([] { std::remove(ArchivePath().c_str()); });
+        (void)Cleanup;
         return Path;
     }
 

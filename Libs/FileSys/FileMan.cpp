@@ -1,0 +1,3 @@
+#include "FileMan.hpp"
+
+zn::FileSys::FileManI* zn::FileSys::FileManager = nullptr;
