@@ -29,6 +29,7 @@ namespace
 
     enum class OptionKindT { Flag, Value };
 
+    // One command-line option: a flag, or one that takes the next argument as its value.
     struct OptionT
     {
         const char* Name;
