@@ -29,11 +29,12 @@ namespace MatSys
             float  Bitangent[3]     = {};
         };
 
-        explicit MeshT(TypeT Type_ = Points, WindingT Winding_ = CW) : Type(Type_), Winding(Winding_) {}
+        MeshT() = default;
+        explicit MeshT(TypeT Type_, WindingT Winding_ = CW) : Type(Type_), Winding(Winding_) {}
 
-        TypeT            Type;
-        WindingT         Winding;
-        ArrayT<VertexT>  Vertices;
+        TypeT           Type    = Points;
+        WindingT        Winding = CW;
+        ArrayT<VertexT> Vertices;
     };
 
     static_assert(sizeof(MeshT::VertexT) == 112, "the vertex record crosses the renderer module boundary");

@@ -7,6 +7,7 @@
 
 namespace
 {
+    // Handles without content: nothing is ever drawn with them.
     class RenderMaterialVoidT : public MatSys::RenderMaterialT {};
     class TextureMapVoidT : public MatSys::TextureMapI {};
 
