@@ -1,3 +1,5 @@
+#include "Core/Bitmap/Bitmap.hpp"
+#include "MaterialSystem/MapComposition.hpp"
 #include "MaterialSystem/RecordingRenderer/RecordingRenderer.hpp"
 
 #include <gtest/gtest.h>
@@ -85,4 +87,25 @@ TEST(RecordingRenderer, MatrixAndLightStacks)
     R.PopLightState();
     EXPECT_EQ(R.GetLightPosition()[2], 3.0f);
     EXPECT_EQ(R.GetLightRadius(), 400.0f);
+}
+
+TEST(RecordingTextureMapManager, KeepsTheTexturesUntilReleased)
+{
+    RecordingTextureMapManagerT TM;
+    const MapCompositionT       MapComp;
+    BitmapT                     Bitmap(8, 4);
+    const char                  Pixels[16 * 2 * 4] = {};
+
+    TM.SetMaxTextureSize(128);
+    const auto* A = static_cast<const RecordedTextureMapT*>(TM.MakeTextureMap(&Bitmap, false, MapComp));
+    const auto* B = static_cast<const RecordedTextureMapT*>(TM.MakeTextureMap(Pixels, 16, 2, 4, false, MapComp));
+    EXPECT_EQ(A->Width, 8u);
+    EXPECT_EQ(A->Height, 4u);
+    EXPECT_EQ(B->Width, 16u);
+    EXPECT_EQ(TM.MaxTextureSize, 128u);
+
+    TM.ReleaseTextureMap(const_cast<RecordedTextureMapT*>(A));
+    TM.ReleaseTextureMap(nullptr);
+    EXPECT_EQ(TM.MadeCount, 2u);
+    EXPECT_EQ(TM.GetLiveTextureCount(), 1u);
 }

@@ -1,4 +1,5 @@
 #include "Core/Platform/Module.hpp"
+#include "MaterialSystem/MapComposition.hpp"
 #include "MaterialSystem/Mesh.hpp"
 #include "MaterialSystem/Renderer.hpp"
 #include "MaterialSystem/TextureMap.hpp"
@@ -30,6 +31,14 @@ TEST(RendererVoid, LoadsBindsAcceptsEverythingAndUnloads)
     TextureMapManagerI* TM = GetTexMan();
     ASSERT_NE(TM, nullptr);
     TM->SetMaxTextureSize(256);
+    const MapCompositionT MapComp;
+    const char            Pixels[4 * 3] = {};
+    TextureMapI*          FromBitmap = TM->MakeTextureMap(nullptr, false, MapComp);
+    TextureMapI*          FromData   = TM->MakeTextureMap(Pixels, 2, 2, 3, true, MapComp);
+    EXPECT_NE(FromBitmap, nullptr);
+    EXPECT_NE(FromData, nullptr);
+    TM->ReleaseTextureMap(FromBitmap);
+    TM->ReleaseTextureMap(FromData);
     TM->ReleaseTextureMap(nullptr);
 
     // NULL materials and textures are accepted like any other.

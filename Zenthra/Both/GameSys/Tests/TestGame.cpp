@@ -11,11 +11,20 @@ namespace
 {
     using namespace zn::GameSys;
 
+    // The console that GetGame handed over. The module's own zn::Console is not used at unload:
+    // the console object it points to by default may be destroyed before the game object is.
+    zn::ConsoleI* GivenConsole = nullptr;
+
+    void Report(const std::string& s)
+    {
+        if (GivenConsole) GivenConsole->Print(s);
+    }
+
     class TestEntityT : public GameEntityI
     {
     public:
         TestEntityT(uint32_t ID_, uint32_t WorldFileIndex_, GameWorldI* World_) : GameEntityI(ID_, WorldFileIndex_, World_) {}
-        ~TestEntityT() override { zn::Console->Print(FormatString("TestGame: entity %u freed\n", unsigned(ID))); }
+        ~TestEntityT() override { Report(FormatString("TestGame: entity %u freed\n", unsigned(ID))); }
 
         void ApplyNamedValue(const void*, const char*) override {}
         void Think(float, uint32_t) override {}
@@ -31,14 +40,14 @@ namespace
     class TestGameT : public GameI
     {
     public:
-        ~TestGameT() { if (zn::Console) zn::Console->Print("TestGame: unloaded\n"); }
+        ~TestGameT() { Report("TestGame: unloaded\n"); }
 
         void Initialize(bool AsClient, bool AsServer) override
         {
-            zn::Console->Print(FormatString("TestGame: Initialize(%s, %s)\n", AsClient ? "client" : "-", AsServer ? "server" : "-"));
+            Report(FormatString("TestGame: Initialize(%s, %s)\n", AsClient ? "client" : "-", AsServer ? "server" : "-"));
         }
 
-        void Release() override { zn::Console->Print("TestGame: Release\n"); }
+        void Release() override { Report("TestGame: Release\n"); }
 
         void ServerWorldBegin(const char*, const zn::ClipSys::CollisionModelT*) override {}
         void ServerWorldReady(const char*) override {}
@@ -76,7 +85,8 @@ GameI* GetGame(SingleOpenGLWindowT*, MatSys::RendererI*, MatSys::TextureMapManag
                zn::GuiSys::GuiManI*, zn::ConsoleI* Console, ConsoleInterpreterI*, zn::ClipSys::CollModelManI*,
                SoundSysI*, SoundShaderManagerI*)
 {
-    zn::Console = Console;   // the module's own global: the program's stays as it was
+    zn::Console  = Console;   // the module's own global: the program's stays as it was
+    GivenConsole = Console;
 
 #ifdef ZN_TEST_GAME_REFUSES
     return nullptr;
