@@ -6,15 +6,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <system_error>
 
 using namespace zn::FileSys;
 
 namespace
 {
-    const uint64_t FirstChunkSize = 64 * 1024;
-    const uint64_t MaxChunkSize   = 1u << 30;   // unzReadCurrentFile counts in int
-    const uLong    EncryptedFlag  = 1;          // general purpose bit 0
+    const uint64_t SmallChunkSize  = 64 * 1024;          // first read of an implausible entry
+    const uint64_t TrustedSize     = 16 * 1024 * 1024;   // most taken on a header's word at once
+    const uint64_t MaxChunkSize    = 1u << 30;           // unzReadCurrentFile counts in int
+    const uLong    EncryptedFlag   = 1;                  // general purpose bit 0
     const uint64_t MaxDeflateRatio = 1032;
 }
 
@@ -23,9 +25,10 @@ FileSystemZipArchiveMzT::FileSystemZipArchiveMzT(const std::string& ArchiveName_
       Password(Password_),
       MountName(ToSlashes(MountName_))
 {
-    std::error_code Error;
-    if (std::filesystem::is_regular_file(ToSlashes(ArchiveName), Error))
-        Archive = unzOpen64(ToSlashes(ArchiveName).c_str());
+    const std::string Path = ToSlashes(ArchiveName);
+    std::error_code   Error;
+    if (std::filesystem::is_regular_file(Path, Error))
+        Archive = unzOpen64(Path.c_str());
 
     if (Archive == nullptr)
     {
@@ -33,7 +36,7 @@ FileSystemZipArchiveMzT::FileSystemZipArchiveMzT(const std::string& ArchiveName_
         throw FileSystemExceptionT(1);
     }
 
-    ArchiveSize = std::filesystem::file_size(ToSlashes(ArchiveName), Error);
+    ArchiveSize = std::filesystem::file_size(Path, Error);
     if (Error) ArchiveSize = 0;
 
     zn::Console->Print("Registering archive \"" + ArchiveName + "\".\n");
@@ -110,10 +113,10 @@ bool FileSystemZipArchiveMzT::SizesPlausible(const unz_file_info64& Info) const
            Info.uncompressed_size / MaxDeflateRatio <= Info.compressed_size;
 }
 
-// Reads the open current entry into a memory file and closes it. A plausible entry is read in
-// one piece; otherwise the buffer grows only with the data that actually arrives, so a header
-// that claims more than the archive holds costs no more than the data itself. A short entry, a
-// read error or a failed CRC check is a damaged entry.
+// Reads the open current entry into a memory file and closes it. A plausible entry of up to 16 MiB
+// is read in one piece; beyond that the buffer grows only with the data that actually arrives,
+// so a header that claims more than the archive holds costs little more than the data itself.
+// A short entry, a read error, a failed CRC check or a lack of memory is a damaged entry.
 InFileI* FileSystemZipArchiveMzT::ReadCurrentEntry(const std::string& FileName, const std::string& Rest, const unz_file_info64& Info)
 {
     const uint64_t Size   = Info.uncompressed_size;
@@ -121,19 +124,26 @@ InFileI* FileSystemZipArchiveMzT::ReadCurrentEntry(const std::string& FileName, 
     ArrayT<char>&  Buffer = File->GetBuffer();
     int64_t        Status = 0;   // the count read, or minizip's error code
 
-    if (Size < UINT32_MAX)
+    if (Size < UINT32_MAX)   // a memory file holds less than 4 GiB
     {
-        const uint64_t FirstChunk = SizesPlausible(Info) ? Size : FirstChunkSize;
+        const uint64_t FirstChunk = SizesPlausible(Info) ? std::min(Size, TrustedSize) : SmallChunkSize;
         uint64_t       Done       = 0;
-        while (Done < Size)
+        try
         {
-            const uint64_t Chunk = std::min({ Size - Done, std::max(Done, FirstChunk), MaxChunkSize });
-            Buffer.PushBackEmptyExact(static_cast<unsigned long>(Chunk));
-            const int Count = unzReadCurrentFile(Archive, &Buffer[static_cast<unsigned long>(Done)], unsigned(Chunk));
-            if (Count < 0) { Status = Count; break; }
-            Done  += uint64_t(Count);
-            Status = int64_t(Done);
-            if (uint64_t(Count) < Chunk) break;   // the entry's data ended early
+            while (Done < Size)
+            {
+                const uint64_t Chunk = std::min({ Size - Done, std::max(Done, FirstChunk), MaxChunkSize });
+                Buffer.PushBackEmptyExact(static_cast<unsigned long>(Chunk));
+                const int Count = unzReadCurrentFile(Archive, &Buffer[static_cast<unsigned long>(Done)], unsigned(Chunk));
+                if (Count < 0) { Status = Count; break; }
+                Done  += uint64_t(Count);
+                Status = int64_t(Done);
+                if (uint64_t(Count) < Chunk) break;   // the entry's data ended early
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+            Status = UNZ_INTERNALERROR;
         }
     }
 

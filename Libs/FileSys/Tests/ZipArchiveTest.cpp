@@ -87,22 +87,27 @@ TEST_F(ZipArchiveTest, DamagedEntryGivesWarningAndNull)
 
 TEST_F(ZipArchiveTest, SizeTheDataDoesNotHoldIsNotTrusted)
 {
-    const struct { const char* Name; int Method; bool PatchCompressedToo; } Cases[] = {
-        { "stored entry claiming 3.75 GiB",   0,          true },
-        { "deflated entry claiming 3.75 GiB", Z_DEFLATED, false },
+    std::string Noise(200000, 0);   // incompressible, so that a large claim looks plausible
+    uint32_t    Seed = 1;
+    for (char& c : Noise) { Seed = Seed * 1664525u + 1013904223u; c = char(Seed >> 24); }
+
+    const struct { const char* Name; const std::string& Data; int Method; bool PatchCompressedToo; uint32_t Claim; size_t MaxAlloc; } Cases[] = {
+        { "stored entry claiming 3.75 GiB",         Payload, 0,          true,  0xF0000000u, size_t(1) << 20 },
+        { "deflated entry claiming 3.75 GiB",       Payload, Z_DEFLATED, false, 0xF0000000u, size_t(1) << 20 },
+        { "plausible deflated entry claiming 150 MiB", Noise, Z_DEFLATED, false, 150u << 20,  size_t(17) << 20 },
     };
     for (const auto& C : Cases)
     {
-        ASSERT_TRUE(WriteZip(Path("t.zip"), { { "e.bin", Payload, C.Method } }));
+        ASSERT_TRUE(WriteZip(Path("t.zip"), { { "e.bin", C.Data, C.Method } }));
         std::string Zip = ReadArchive();
-        PatchBothHeaders(Zip, 22, 24, 0xF0000000u);                          // uncompressed size
-        if (C.PatchCompressedToo) PatchBothHeaders(Zip, 18, 20, 0xF0000000u);  // compressed size
+        PatchBothHeaders(Zip, 22, 24, C.Claim);                          // uncompressed size
+        if (C.PatchCompressedToo) PatchBothHeaders(Zip, 18, 20, C.Claim);  // compressed size
         WriteArchive(Zip);
 
         LargestArrayNew = 0;
         EXPECT_EQ(Open("e.bin"), "<null>") << C.Name;
         EXPECT_EQ(TakeOutput().rfind("Warning: Couldn't read " + Path("t.zip") + "/e.bin (", 0), 0u) << C.Name;
-        EXPECT_LT(LargestArrayNew, size_t(1) << 20) << C.Name;
+        EXPECT_LT(LargestArrayNew, C.MaxAlloc) << C.Name;
     }
 }
 
