@@ -18,7 +18,9 @@ if(ZN_WERROR)
     add_compile_options(-Werror)
 endif()
 if(ZN_SANITIZE OR ZN_FUZZ)
-    set(ZN_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # No vptr check: modules keep their type information hidden, so an interface object made on
+    # the other side of a module boundary never matches the module's own copy of its type.
+    set(ZN_SAN_FLAGS -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_options(${ZN_SAN_FLAGS} -g)
     add_link_options(${ZN_SAN_FLAGS})
 endif()
