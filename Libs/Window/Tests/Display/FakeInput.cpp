@@ -72,3 +72,20 @@ void FakeInputT::Flush()
 {
     XSync(AsDisplay(Connection), False);
 }
+
+void FakeInputT::CloseFocusedWindow()
+{
+    Display* D = AsDisplay(Connection);
+    Window Focus = 0;
+    int RevertTo = 0;
+    XGetInputFocus(D, &Focus, &RevertTo);
+
+    XEvent Event{};
+    Event.xclient.type = ClientMessage;
+    Event.xclient.window = Focus;
+    Event.xclient.message_type = XInternAtom(D, "WM_PROTOCOLS", False);
+    Event.xclient.format = 32;
+    Event.xclient.data.l[0] = long(XInternAtom(D, "WM_DELETE_WINDOW", False));
+    Event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(D, Focus, False, NoEventMask, &Event);
+}

@@ -19,6 +19,8 @@ public:
     void Tap(const char* KeySymName);
     void Motion(int DeltaX, int DeltaY);
     void Button(unsigned Button, bool Down);       // 1 left, 2 middle, 3 right, 4 and 5 the wheel
+    // Asks the window that has the input focus to close, as a window manager's close button does.
+    void CloseFocusedWindow();
     void Flush();
 
 private:

@@ -55,6 +55,18 @@ namespace
             return Events;
         }
 
+        // Handles the window's messages until they report a quit, for at most two seconds.
+        static bool WaitForQuit()
+        {
+            const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (std::chrono::steady_clock::now() < Deadline)
+            {
+                if (SingleOpenGLWindow->HandleWindowMessages()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return false;
+        }
+
         FakeInputT X;
     };
 }
@@ -94,22 +106,21 @@ TEST_F(InputTest, KeysGiveScanCodesAndCharacters)
     EXPECT_FALSE(SingleOpenGLWindow->GetKeyboardState()[205]);
 }
 
+TEST_F(InputTest, ClosingTheWindowPostsTheQuit)
+{
+    X.CloseFocusedWindow();
+    X.Flush();
+    EXPECT_TRUE(WaitForQuit());
+    EXPECT_FALSE(SingleOpenGLWindow->HandleWindowMessages()) << "the quit is reported once";
+}
+
 TEST_F(InputTest, AltF4PostsTheQuit)
 {
     X.Key("Alt_L", true);
     X.Tap("F4");
     X.Key("Alt_L", false);
     X.Flush();
-
-    bool Quit = false;
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!Quit && std::chrono::steady_clock::now() < Deadline)
-    {
-        Quit = SingleOpenGLWindow->HandleWindowMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(Quit);
-    EXPECT_FALSE(SingleOpenGLWindow->HandleWindowMessages()) << "the quit is reported once";
+    EXPECT_TRUE(WaitForQuit());
 
     // The keys still reach the queue, as they do on their way to closing the window.
     KeyboardEventT KE{};
