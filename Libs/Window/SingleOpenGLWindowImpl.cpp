@@ -67,7 +67,7 @@ const char* SingleOpenGLWindowImplT::Open(const std::string& Title_, unsigned Wi
     IsMinimized = false;
     Keyboard.ClearState();
 
-    // Closing the window posts the quit itself, as the window procedure does on Windows.
+    // The close request of the window posts the quit (HandleEvent); SDL must not post one of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The buffered mouse reports every click while the window has the focus, also the first.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
