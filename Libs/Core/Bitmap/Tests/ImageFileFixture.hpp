@@ -14,20 +14,23 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <jpeglib.h>
 #include <png.h>
 #include <zip.h>
 
 using BytesT = std::vector<uint8_t>;
 
-// A fresh directory (tests run in parallel) mounted with the mount name "", so that names
+// A fresh directory (tests run in parallel, also from other checkouts) mounted with the mount name "", so that names
 // relative to it load through BitmapT's file constructor. Undone at the end of the test.
 class ImageFileTest : public ::testing::Test
 {
 protected:
     ImageFileTest()
         : Dir(std::filesystem::temp_directory_path() /
-              ("zn_bitmap_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+              ("zn_bitmap_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
           PrevFileManager(zn::FileSys::FileManager)
     {
         std::filesystem::remove_all(Dir);
