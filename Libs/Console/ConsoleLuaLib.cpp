@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,12 @@ namespace
     // non-directories, "d" only directories, anything else keeps all.
     int GetDir(lua_State* L)
     {
-        const std::string Dir    = luaL_checkstring(L, 1);
+        std::string       Dir    = luaL_checkstring(L, 1);
         const std::string Filter = lua_isstring(L, 2) ? lua_tostring(L, 2) : "";
 
         lua_newtable(L);
         if (Dir.empty()) return 1;
+        std::replace(Dir.begin(), Dir.end(), '\\', '/');   // paths typed by users may use either separator
 
         std::vector<zn::DirEntryT> Entries;
         bool FailedPartWay = false;

@@ -61,6 +61,7 @@ TEST_F(InterpreterTest, ConsoleGetDirListsEntriesByFilter)
         { "Console.GetDir(Dir, 'd')",     "b_dir d_dir " },
         { "Console.GetDir(Dir, 'f')",     "a_file.txt c_file.txt " },
         { "Console.GetDir(Dir, 'x')",     "a_file.txt b_dir c_file.txt d_dir " },
+        { "Console.GetDir(Dir:gsub('/', '\\\\'), 'd')", "b_dir d_dir " },
         { "Console.GetDir('')",           "" },
         { "Console.GetDir(Dir .. '/no')", "" },
     };
