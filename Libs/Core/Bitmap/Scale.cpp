@@ -76,21 +76,17 @@ namespace
 void BitmapT::Scale(uint32_t NewSizeX, uint32_t NewSizeY)
 {
     // An empty direction has nothing to average; it is left alone like a new size of 0.
-    if (NewSizeX != 0 && NewSizeX != SizeX && SizeX != 0)
+    const auto Pass = [this](uint32_t& Size, uint32_t NewSize, uint32_t OtherSize, bool Horizontal)
     {
-        ArrayT<uint32_t> NewData;
-        NewData.PushBackEmptyExact(uint64_t(NewSizeX) * SizeY);
-        Resample(Data, NewData, SizeX, NewSizeX, SizeY, true);
-        Data  = NewData;
-        SizeX = NewSizeX;
-    }
+        if (NewSize == 0 || NewSize == Size || Size == 0) return;
 
-    if (NewSizeY != 0 && NewSizeY != SizeY && SizeY != 0)
-    {
         ArrayT<uint32_t> NewData;
-        NewData.PushBackEmptyExact(uint64_t(SizeX) * NewSizeY);
-        Resample(Data, NewData, SizeY, NewSizeY, SizeX, false);
-        Data  = NewData;
-        SizeY = NewSizeY;
-    }
+        NewData.PushBackEmptyExact(uint64_t(NewSize) * OtherSize);
+        Resample(Data, NewData, Size, NewSize, OtherSize, Horizontal);
+        Data = NewData;
+        Size = NewSize;
+    };
+
+    Pass(SizeX, NewSizeX, SizeY, true);
+    Pass(SizeY, NewSizeY, SizeX, false);
 }
