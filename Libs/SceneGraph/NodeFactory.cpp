@@ -1,0 +1,49 @@
+#include "NodeFactory.hpp"
+
+#include "Stream.hpp"
+
+#include <cstdio>
+#include <string>
+
+namespace zn::SceneGraph
+{
+    namespace
+    {
+        // Each node class puts its reader here as it joins the scene graph.
+        constexpr NodeTypeT NodeTypes[] =
+        {
+            { "BP",      nullptr },   // BezierPatchNodeT (stream, pool, LMM, SMM)
+            { "BspTree", nullptr },   // BspTreeNodeT (everything; reads its children with ReadNode)
+            { "Face",    nullptr },   // FaceNodeT (stream, pool, LMM, SMM)
+            { "Terrain", nullptr },   // TerrainNodeT (stream, pool, LMM, SMM, Terrains)
+            { "Plant",   nullptr },   // PlantNodeT (stream, pool, LMM, SMM, PDM)
+            { "Model",   nullptr },   // ModelNodeT (stream, pool, LMM, SMM)
+        };
+    }
+
+    std::span<const NodeTypeT> GetNodeTypes() { return NodeTypes; }
+
+    GenericNodeT* ReadNode(std::istream& InFile, SerializationPoolT& Pool, LightMapManT& LMM, SHLMapManT& SMM,
+                           PlantDescriptionManagerT& PDM, const ArrayT<TerrainT*>& Terrains)
+    {
+        return ReadNodeOfTypes(NodeReadContextT{ InFile, Pool, &LMM, &SMM, &PDM, &Terrains }, NodeTypes);
+    }
+
+    GenericNodeT* ReadNodeOfTypes(const NodeReadContextT& Context, std::span<const NodeTypeT> Types)
+    {
+        const std::string TypeName = ReadCString(Context.InFile);
+
+        for (const NodeTypeT& Type : Types)
+        {
+            if (TypeName != Type.Name) continue;
+
+            if (!Type.Read)
+            {
+                std::printf("Scene graph node records of type \"%s\" cannot be read by this program.\n", Type.Name);
+                return nullptr;
+            }
+            return Type.Read(Context);
+        }
+        return nullptr;
+    }
+}
