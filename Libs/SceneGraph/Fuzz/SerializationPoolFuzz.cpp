@@ -37,7 +37,7 @@ namespace
         {
             for (size_t i = 0; In && i < 10000; i++)
             {
-                ValueT V{ Kinds.empty() ? 0 : Kinds[i % Kinds.size()] % 4, {}, {}, {} };
+                ValueT V{ Kinds.empty() ? 0 : static_cast<unsigned char>(Kinds[i % Kinds.size()]) % 4, {}, {}, {} };
                 switch (V.Kind)
                 {
                     case 0: V.Str = Pool.ReadString(In); break;
