@@ -1,4 +1,5 @@
 #include "Core/Platform/Directory.hpp"
+#include "Core/Testing/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 TEST(ListDirectory, SortedWithKinds)
 {
     namespace fs = std::filesystem;
-    const fs::path Dir = fs::temp_directory_path() / "zn_listdir_test";
-    fs::remove_all(Dir);
+    const zn::TempDirT Temp("zn_listdir");
+    const fs::path&    Dir = Temp.Path();
     fs::create_directories(Dir / "b_dir");
     std::ofstream(Dir / "c.txt") << "x";
     std::ofstream(Dir / "a.txt") << "x";
@@ -24,5 +25,4 @@ TEST(ListDirectory, SortedWithKinds)
 
     EXPECT_FALSE(zn::ListDirectory((Dir / "missing").string(), Entries));
     EXPECT_TRUE(Entries.empty());
-    fs::remove_all(Dir);
 }

@@ -6,6 +6,8 @@
 #include "Core/TextParser/TextParser.hpp"
 #include "FileSys/FileManImpl.hpp"
 
+#include "Core/Testing/TempDir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,8 +28,6 @@ namespace
     protected:
         void SetUp() override
         {
-            Dir = fs::temp_directory_path() / "zn_mapcomp_bitmaps";
-            fs::remove_all(Dir);
             fs::create_directories(Dir / "Textures");
             FileMan.Mount(zn::FileSys::FILESYS_LOCAL_DIR, Dir.string() + "/", "", "");
             zn::FileSys::FileManager = &FileMan;
@@ -38,7 +38,6 @@ namespace
         {
             zn::Console = OldConsole;
             zn::FileSys::FileManager = nullptr;
-            fs::remove_all(Dir);
         }
 
         // Saves a SizeX x SizeY image of the given pixels (alpha is not stored in bmp files).
@@ -69,7 +68,8 @@ namespace
             return v;
         }
 
-        fs::path                     Dir;
+        zn::TempDirT                 Temp{"zn_mapcomp"};
+        fs::path                     Dir = Temp.Path();
         zn::FileSys::FileManImplT    FileMan;
         zn::ConsoleStringBufferT     Output;
         zn::ConsoleI*                OldConsole = zn::Console;

@@ -2,6 +2,8 @@
 #include "MaterialSystem/Material.hpp"
 #include "MaterialSystem/Table.hpp"
 
+#include "Core/Testing/TempDir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,15 +18,6 @@ namespace
     class MaterialManagerTest : public testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            Dir = fs::temp_directory_path() / ("zn_matman_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-            fs::remove_all(Dir);
-            fs::create_directories(Dir);
-        }
-
-        void TearDown() override { fs::remove_all(Dir); }
-
         std::string Write(const std::string& RelName, const std::string& Text)
         {
             const fs::path Path = Dir / RelName;
@@ -40,7 +33,8 @@ namespace
             return s;
         }
 
-        fs::path             Dir;
+        zn::TempDirT         Temp{"zn_matman"};
+        fs::path             Dir = Temp.Path();
         MaterialManagerImplT Manager;
     };
 }
