@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
+
+#include <unistd.h>
 
 namespace
 {
@@ -87,7 +90,7 @@ TEST(MersenneTwister, HashDiffersForTheSameTick)
 TEST(MersenneTwister, SeedsFromFileOrElseFromTimeAndClock)
 {
     namespace fs = std::filesystem;
-    const fs::path Dir = fs::temp_directory_path() / "zn_mt_seed_test";
+    const fs::path Dir = fs::temp_directory_path() / ("zn_mt_seed_test_" + std::to_string(getpid()));   // runs of other builds may overlap
     fs::create_directories(Dir);
 
     uint32_t Words[MersenneTwisterT::StateSize];
