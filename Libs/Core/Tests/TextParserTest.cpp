@@ -1,4 +1,5 @@
 #include "Core/TextParser/TextParser.hpp"
+#include "Core/Testing/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -162,9 +163,8 @@ TEST(TextParser, EndAndPosition)
 TEST(TextParser, ReadsFilesAndTreatsOthersAsEmpty)
 {
     namespace fs = std::filesystem;
-    const fs::path Dir = fs::temp_directory_path() / "zn_textparser_test";
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
+    const zn::TempDirT Temp("zn_textparser");
+    const fs::path&    Dir = Temp.Path();
     std::ofstream(Dir / "script.txt", std::ios::binary) << "first \"second one\"\n// c\nthird";
     std::ofstream(Dir / "empty.txt", std::ios::binary);
 
@@ -177,7 +177,6 @@ TEST(TextParser, ReadsFilesAndTreatsOthersAsEmpty)
         EXPECT_TRUE(Empty.IsAtEOF()) << P;
         EXPECT_THROW(Empty.GetNextToken(), TextParserT::ParseError) << P;
     }
-    fs::remove_all(Dir);
 }
 
 TEST(TextParser, EndsWith)

@@ -2,6 +2,7 @@
 #define ZN_FILESYS_TESTS_FILESYS_FIXTURE_HPP
 
 #include "Console/ConsoleStringBuffer.hpp"
+#include "Core/Testing/TempDir.hpp"
 #include "FileSys/File.hpp"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,8 @@ namespace zn
         class FileSysTest : public ::testing::Test
         {
         protected:
-            FileSysTest()
-                : Dir(std::filesystem::temp_directory_path() /
-                      ("zn_filesys_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
-                  PrevConsole(zn::Console)
-            {
-                std::filesystem::remove_all(Dir);
-                std::filesystem::create_directories(Dir);
-                zn::Console = &Output;
-            }
-
-            ~FileSysTest() override
-            {
-                zn::Console = PrevConsole;
-                std::filesystem::remove_all(Dir);
-            }
+            FileSysTest() : Dir(Temp.Path()), PrevConsole(zn::Console) { zn::Console = &Output; }
+            ~FileSysTest() override { zn::Console = PrevConsole; }
 
             std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
 
@@ -52,6 +40,10 @@ namespace zn
                 return s;
             }
 
+        private:
+            const TempDirT Temp{"zn_filesys"};
+
+        protected:
             const std::filesystem::path Dir;
 
         private:
