@@ -1,6 +1,8 @@
 #ifndef ZN_BOTH_NETWORK_WINSOCK_HPP
 #define ZN_BOTH_NETWORK_WINSOCK_HPP
 
+#include "Both/Network/Socket.hpp"
+
 #include <cstdint>
 
 // Starts the socket layer for the process and stops it again; start-up keeps one for the whole
@@ -17,6 +19,11 @@ public:
 
     WinSockT(const WinSockT&) = delete;
     WinSockT& operator=(const WinSockT&) = delete;
+
+    // A non-blocking UDP socket bound to Port on all local addresses (0: the system chooses),
+    // owned by the caller, or INVALID_SOCKET. Unreachable-port reports are kept for the next
+    // receive. A socket that could not be set up completely is closed again.
+    SOCKET GetUDPSocket(uint16_t Port) const;
 };
 
 #endif

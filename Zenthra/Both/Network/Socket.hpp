@@ -1,0 +1,47 @@
+#ifndef ZN_BOTH_NETWORK_SOCKET_HPP
+#define ZN_BOTH_NETWORK_SOCKET_HPP
+
+#include "Both/Network/NetAddress.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// The thin socket layer under the network classes: BSD datagram sockets whose failures are
+// reported as the WinSock error numbers that the engine's callers test and print. It prints
+// nothing and throws nothing; errors come back in the results.
+
+using SOCKET = int;
+inline constexpr SOCKET INVALID_SOCKET = -1;
+
+inline constexpr uint32_t WSAEWOULDBLOCK  = 10035;  // nothing to read
+inline constexpr uint32_t WSAENOTSOCK     = 10038;  // not a socket (also for a closed handle)
+inline constexpr uint32_t WSAEMSGSIZE     = 10040;  // the datagram does not fit
+inline constexpr uint32_t WSAENETUNREACH  = 10051;  // no route to the network
+inline constexpr uint32_t WSAECONNRESET   = 10054;  // the peer's port was unreachable
+inline constexpr uint32_t WSAEHOSTUNREACH = 10065;  // no route to the host
+
+// Closes the socket; 0 on success, -1 on failure (as the WinSock function).
+int closesocket(SOCKET Socket);
+
+// The WinSock error number for errno. Values without a WinSock counterpart stay the errno value,
+// which is below 10000 and so never mistaken for one of the numbers above.
+uint32_t WinSockErrorFromErrno(int Errno);
+
+// The outcome of one datagram call: Error 0 and the bytes moved, or a WinSock error number.
+struct SocketResultT
+{
+    uint32_t Error  = 0;
+    size_t   Length = 0;
+};
+
+// Sends Data as one datagram to To.
+SocketResultT SendDatagram(SOCKET Socket, std::span<const char> Data, const NetAddressT& To);
+
+// Receives one datagram into Buffer and sets From to its sender. A datagram larger than Buffer
+// fails with WSAEMSGSIZE (its first bytes are in Buffer, From is its sender). An unreachable-port
+// report of an earlier send fails with WSAECONNRESET, From then being the unreachable peer.
+// Other failures leave From at 0.0.0.0:0.
+SocketResultT ReceiveDatagram(SOCKET Socket, std::span<char> Buffer, NetAddressT& From);
+
+#endif

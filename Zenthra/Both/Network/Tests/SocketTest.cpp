@@ -1,0 +1,173 @@
+#include "Both/Network/NetData.hpp"
+#include "Both/Network/SocketHolder.hpp"
+#include "Both/Network/WinSock.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+
+namespace
+{
+    uint16_t LocalPort(SOCKET Socket)
+    {
+        sockaddr_in Addr{};
+        socklen_t   Len = sizeof(Addr);
+        getsockname(Socket, reinterpret_cast<sockaddr*>(&Addr), &Len);
+        return ntohs(Addr.sin_port);
+    }
+
+    NetAddressT Loopback(uint16_t Port) { return NetAddressT(127, 0, 0, 1, Port); }
+
+    // Waits until the socket has a datagram or a report, at most two seconds, so that a fault
+    // never hangs the test; on loopback it returns at once.
+    bool WaitReadable(SOCKET Socket)
+    {
+        fd_set Set;
+        FD_ZERO(&Set);
+        FD_SET(Socket, &Set);
+        timeval Limit{2, 0};
+        return select(Socket + 1, &Set, nullptr, nullptr, &Limit) == 1;
+    }
+
+    uint32_t ReceiveError(NetDataT& Msg, SOCKET Socket, NetAddressT* From = nullptr)
+    {
+        try { Msg.Receive(Socket); }
+        catch (const NetDataT::WinSockAPIError& E)
+        {
+            if (From != nullptr) *From = E.Address;
+            return E.Error;
+        }
+        return 0;
+    }
+
+    // Two sockets on loopback, closed by their holders.
+    class LoopbackPairT : public testing::Test
+    {
+    protected:
+        WinSockT      WinSock{0x0002};
+        SOCKET        A = WinSock.GetUDPSocket(0);
+        SOCKET        B = WinSock.GetUDPSocket(0);
+        SocketHolderT HoldA{A};
+        SocketHolderT HoldB{B};
+    };
+}
+
+TEST_F(LoopbackPairT, SocketsAreNonBlockingAndEmptyReceiveWouldBlock)
+{
+    ASSERT_NE(A, INVALID_SOCKET);
+    ASSERT_NE(B, INVALID_SOCKET);
+    EXPECT_NE(fcntl(A, F_GETFL) & O_NONBLOCK, 0);
+
+    NetDataT Msg;
+    Msg.WriteString("kept");
+    NetAddressT From(1, 1, 1, 1, 1);
+    EXPECT_EQ(ReceiveError(Msg, A, &From), WSAEWOULDBLOCK);
+    EXPECT_EQ(From, NetAddressT(0, 0, 0, 0, 0));
+    EXPECT_STREQ(Msg.ReadString(), "kept");   // a failed receive leaves Data
+}
+
+TEST_F(LoopbackPairT, SendAndReceiveOneDatagram)
+{
+    NetDataT Out;
+    Out.WriteLong(0xFFFFFFFF);
+    Out.WriteString("ping");
+    Out.Send(A, Loopback(LocalPort(B)));
+
+    NetDataT In;
+    In.WriteString("old contents");
+    In.ReadString();
+    ASSERT_TRUE(WaitReadable(B));
+    EXPECT_EQ(In.Receive(B), Loopback(LocalPort(A)));
+    EXPECT_EQ(In.Data.Size(), Out.Data.Size());
+    EXPECT_EQ(In.ReadPos, 0u);
+    EXPECT_TRUE(IsConnectionless(In));
+    EXPECT_STREQ(In.ReadString(), "ping");
+    EXPECT_FALSE(In.ReadOfl);
+
+    // An empty datagram is a datagram too.
+    NetDataT().Send(A, Loopback(LocalPort(B)));
+    ASSERT_TRUE(WaitReadable(B));
+    In.Receive(B);
+    EXPECT_EQ(In.Data.Size(), 0u);
+}
+
+// The unreachable-port report of a send arrives on a later receive, once, naming the peer; a
+// send to another peer while the report is pending is not disturbed by it.
+TEST_F(LoopbackPairT, SendToClosedPortReportsConnectionReset)
+{
+    const SOCKET   Closed     = WinSock.GetUDPSocket(0);
+    const uint16_t ClosedPort = LocalPort(Closed);
+    closesocket(Closed);
+
+    NetDataT Msg;
+    Msg.WriteString("anyone there?");
+    Msg.Send(A, Loopback(ClosedPort));
+    ASSERT_TRUE(WaitReadable(A));
+    Msg.Send(A, Loopback(LocalPort(B)));
+    ASSERT_TRUE(WaitReadable(B));
+    NetDataT In;
+    EXPECT_EQ(In.Receive(B), Loopback(LocalPort(A)));
+
+    NetAddressT From(0, 0, 0, 0, 0);
+    EXPECT_EQ(ReceiveError(Msg, A, &From), WSAECONNRESET);
+    EXPECT_EQ(From, Loopback(ClosedPort));
+    EXPECT_EQ(ReceiveError(Msg, A), WSAEWOULDBLOCK);
+}
+
+TEST_F(LoopbackPairT, OversizeDatagrams)
+{
+    // Larger than any UDP datagram: the send fails.
+    NetDataT Huge;
+    Huge.Data.PushBackEmpty(70000);
+    try
+    {
+        Huge.Send(A, Loopback(LocalPort(B)));
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const NetDataT::WinSockAPIError& E)
+    {
+        EXPECT_EQ(E.Error, WSAEMSGSIZE);
+        EXPECT_EQ(E.Address, NetAddressT(0, 0, 0, 0, 0));
+    }
+
+    // Larger than the receiver's buffer: the receive fails, naming the sender.
+    NetDataT Msg;
+    Msg.WriteString("ten bytes");
+    Msg.Send(A, Loopback(LocalPort(B)));
+    ASSERT_TRUE(WaitReadable(B));
+    char        Small[4];
+    NetAddressT From(0, 0, 0, 0, 0);
+    const SocketResultT Result = ReceiveDatagram(B, Small, From);
+    EXPECT_EQ(Result.Error, WSAEMSGSIZE);
+    EXPECT_EQ(From, Loopback(LocalPort(A)));
+    EXPECT_EQ(std::string(Small, 4), "ten ");
+}
+
+TEST(Socket, BadHandlesAndPorts)
+{
+    const WinSockT WinSock(0x0002);
+    NetDataT       Msg;
+    Msg.WriteByte(1);
+    EXPECT_EQ(ReceiveError(Msg, INVALID_SOCKET), WSAENOTSOCK);
+    EXPECT_THROW(Msg.Send(INVALID_SOCKET, NetAddressT(127, 0, 0, 1, 9)), NetDataT::WinSockAPIError);
+
+    // A port in use cannot be bound twice (no address reuse).
+    const SOCKET        First = WinSock.GetUDPSocket(0);
+    const SocketHolderT Hold(First);
+    EXPECT_EQ(WinSock.GetUDPSocket(LocalPort(First)), INVALID_SOCKET);
+}
+
+TEST(Socket, ErrnoToWinSockError)
+{
+    struct CaseT { int Errno; uint32_t Expected; };
+    const CaseT Cases[] = {
+        {EAGAIN, WSAEWOULDBLOCK}, {EWOULDBLOCK, WSAEWOULDBLOCK}, {EMSGSIZE, WSAEMSGSIZE},
+        {ECONNREFUSED, WSAECONNRESET}, {EBADF, WSAENOTSOCK}, {ENOTSOCK, WSAENOTSOCK},
+        {EHOSTUNREACH, WSAEHOSTUNREACH}, {EINVAL, uint32_t(EINVAL)},
+    };
+    for (const CaseT& C : Cases) EXPECT_EQ(WinSockErrorFromErrno(C.Errno), C.Expected) << C.Errno;
+}
