@@ -1,0 +1,3 @@
+#include "SoundShaderManager.hpp"
+
+SoundShaderManagerI* SoundShaderManager = nullptr;

@@ -1,0 +1,133 @@
+#include "SoundShaderManagerImpl.hpp"
+#include "SoundShader.hpp"
+#include "SoundShaderScript.hpp"
+
+#include "Core/Platform/Directory.hpp"
+#include "Core/TextParser/TextParser.hpp"
+#include "FileSys/FileMan.hpp"
+
+#include <cstdio>
+#include <memory>
+#include <strings.h>
+
+namespace
+{
+    bool HasScriptExtension(const std::string& Path)
+    {
+        return Path.size() > 5 && Path.compare(Path.size() - 5, 5, ".zaud") == 0;
+    }
+
+    void Append(ArrayT<SoundShaderT*>& To, const ArrayT<SoundShaderT*>& From)
+    {
+        for (unsigned long i = 0; i < From.Size(); i++) To.PushBack(From[i]);
+    }
+
+    // Whether the engine's file manager can open Name; there is none outside an engine run.
+    bool FileExists(const std::string& Name)
+    {
+        zn::FileSys::FileManI* FileMan = zn::FileSys::FileManager;
+        if (!FileMan) return false;
+
+        zn::FileSys::InFileI* File = FileMan->OpenInput(Name);
+        if (!File) return false;
+
+        FileMan->CloseFile(File);
+        return true;
+    }
+}
+
+SoundShaderManagerImplT::~SoundShaderManagerImplT()
+{
+    for (auto& NameAndShader : SoundShaders) delete NameAndShader.second;
+    SoundShaders.clear();
+}
+
+ArrayT<SoundShaderT*> SoundShaderManagerImplT::RegisterSoundShaderScript(const std::string& FileName, const std::string& ModDir)
+{
+    ArrayT<SoundShaderT*> NewShaders;
+
+    for (unsigned long i = 0; i < ScriptFileNames.Size(); i++)
+        if (ScriptFileNames[i] == FileName) return NewShaders;
+
+    ScriptFileNames.PushBack(FileName);
+
+    TextParserT TP(FileName.c_str(), SoundShaderScript::Delimiters, true, 0);
+
+    try
+    {
+        while (!TP.IsAtEOF())
+        {
+            const std::string Name = TP.GetNextToken();
+            std::unique_ptr<SoundShaderT> Shader = SoundShaderScript::ParseSoundShader(Name, TP, ModDir);
+
+            if (SoundShaders.count(Name) > 0)
+            {
+                std::printf("File '%s' sound shader '%s' duplicate definition (ignored).\n", FileName.c_str(), Name.c_str());
+                continue;
+            }
+
+            SoundShaderT* Registered = Shader.get();
+            SoundShaders[Name] = Registered;
+            Shader.release();
+            NewShaders.PushBack(Registered);
+        }
+    }
+    catch (const TextParserT::ParseError&)
+    {
+        std::printf("Error parsing '%s' at input byte %ld\n", FileName.c_str(), TP.GetReadPosByte());
+    }
+
+    return NewShaders;
+}
+
+ArrayT<SoundShaderT*> SoundShaderManagerImplT::RegisterSoundShaderScriptsInDir(const std::string& DirName,
+                                                                               const std::string& ModDir, bool Recurse)
+{
+    ArrayT<SoundShaderT*> NewShaders;
+    if (DirName.empty()) return NewShaders;
+
+    std::vector<zn::DirEntryT> Entries;
+    zn::ListDirectory(DirName, Entries);   // sorted; what was listed before a failure still counts
+
+    for (const zn::DirEntryT& Entry : Entries)
+    {
+        if (strcasecmp(Entry.Name.c_str(), "cvs") == 0) continue;
+
+        const std::string Path = DirName + "/" + Entry.Name;
+
+        // Only regular files are ever read as scripts; a directory is never opened as a file.
+        if (Entry.IsRegularFile)
+        {
+            if (HasScriptExtension(Path)) Append(NewShaders, RegisterSoundShaderScript(Path, ModDir));
+        }
+        else if (Entry.IsDirectory && Recurse)
+        {
+            Append(NewShaders, RegisterSoundShaderScriptsInDir(Path, ModDir, true));
+        }
+    }
+
+    return NewShaders;
+}
+
+const SoundShaderT* SoundShaderManagerImplT::GetSoundShader(const std::string& Name)
+{
+    if (Name.empty()) return nullptr;
+
+    const auto It = SoundShaders.find(Name);
+    if (It != SoundShaders.end()) return It->second;
+
+    if (!FileExists(Name))
+    {
+        std::printf("Error auto creating sound shader: File '%s' not existent\n", Name.c_str());
+        return nullptr;
+    }
+
+    // Any audio file can be played by its path, without a script.
+    auto Shader = std::make_unique<SoundShaderT>(Name);
+    Shader->AudioFile = Name;
+
+    SoundShaderT* Created = Shader.get();
+    SoundShaders[Name] = Created;
+    Shader.release();
+    return Created;
+}

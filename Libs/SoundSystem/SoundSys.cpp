@@ -1,0 +1,3 @@
+#include "SoundSys.hpp"
+
+SoundSysI* SoundSystem = nullptr;
