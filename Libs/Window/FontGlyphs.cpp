@@ -23,9 +23,61 @@ namespace
         return {
             FormatString("-*-%s-bold-r-normal--%d-*-*-*-*-*-iso8859-1", Face.c_str(), Height),
             FormatString("-*-*-bold-r-normal--%d-*-*-*-*-*-iso8859-1", Height),
-            FormatString("-*-*-*-r-*--%d-*-*-*-*-*-iso8859-1", Height),
             "fixed"
         };
+    }
+
+    // The metrics of character c, or NULL when the font lacks it.
+    const XCharStruct* CharMetrics(const XFontStruct& Font, unsigned c)
+    {
+        if (!Font.per_char) return &Font.max_bounds;
+        if (Font.min_byte1 != 0 || c < Font.min_char_or_byte2 || c > Font.max_char_or_byte2) return nullptr;
+        return &Font.per_char[c - Font.min_char_or_byte2];
+    }
+
+    bool HasInk(const XCharStruct* Metrics)
+    {
+        return Metrics && Metrics->rbearing > Metrics->lbearing && Metrics->ascent + Metrics->descent > 0;
+    }
+
+    // A glyph without ink (the space, a character the font lacks) only advances the raster
+    // position. It is one blank pixel: the driver takes a bitmap of no pixels for a failed
+    // allocation, in its own glyph builder too, which is therefore given glyphs with ink alone.
+    void BuildBlankGlyph(GLuint List, const XCharStruct* Metrics)
+    {
+        static const GLubyte Blank[4] = {};
+
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+        glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+        glNewList(List, GL_COMPILE);
+        glBitmap(1, 1, 0.0f, 0.0f, Metrics ? float(Metrics->width) : 0.0f, 0.0f, Blank);
+        glEndList();
+
+        glPopClientAttrib();
+    }
+
+    void BuildGlyphs(const XFontStruct& Font, GLuint First)
+    {
+        for (unsigned c = 0; c < 256;)
+        {
+            if (!HasInk(CharMetrics(Font, c)))
+            {
+                BuildBlankGlyph(First + c, CharMetrics(Font, c));
+                c++;
+                continue;
+            }
+
+            unsigned End = c + 1;
+            while (End < 256 && HasInk(CharMetrics(Font, End))) End++;
+            glXUseXFont(Font.fid, int(c), int(End - c), int(First + c));
+            c = End;
+        }
     }
 }
 
@@ -43,7 +95,7 @@ unsigned BuildFontGlyphs(SDL_Window* Window, int Height, const char* FaceName)
     {
         if (XFontStruct* Font = XLoadQueryFont(XDisplay, Pattern.c_str()))
         {
-            glXUseXFont(Font->fid, 0, 256, int(First));
+            BuildGlyphs(*Font, First);
             XFreeFont(XDisplay, Font);
             return First;
         }

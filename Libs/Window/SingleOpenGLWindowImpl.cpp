@@ -186,7 +186,7 @@ void SingleOpenGLWindowImplT::Resize()
     int DrawableWidth = 0, DrawableHeight = 0;
     SDL_GL_GetDrawableSize(Window, &DrawableWidth, &DrawableHeight);
 
-    const ViewT View = MakeView(unsigned(std::max(DrawableWidth, 0)), unsigned(std::max(DrawableHeight, 0)));
+    const WindowViewT View = MakeWindowView(unsigned(std::max(DrawableWidth, 0)), unsigned(std::max(DrawableHeight, 0)));
     Width = View.Width;
     Height = View.Height;
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-ViewT MakeView(unsigned Width, unsigned Height)
+WindowViewT MakeWindowView(unsigned Width, unsigned Height)
 {
     if (Height == 0) Height = 1;
 
     const float f = float(1.0 / std::tan(0.5890486225481251));   // half of 67.5 degrees
     const float Aspect = float(Width) / float(Height);
 
-    return ViewT{ Width, Height,
+    return WindowViewT{ Width, Height,
                   { f / Aspect, 0, 0, 0,
                     0, f, 0, 0,
                     0, 0, -1, -1,

@@ -6,7 +6,7 @@
 
 TEST(View, ProjectionForTheClientArea)
 {
-    const ViewT View = MakeView(800, 600);
+    const WindowViewT View = MakeWindowView(800, 600);
     EXPECT_EQ(View.Width, 800u);
     EXPECT_EQ(View.Height, 600u);
 
@@ -17,7 +17,7 @@ TEST(View, ProjectionForTheClientArea)
 
 TEST(View, HeightZeroCountsAsOne)
 {
-    const ViewT View = MakeView(640, 0);
+    const WindowViewT View = MakeWindowView(640, 0);
     EXPECT_EQ(View.Height, 1u);
     EXPECT_FLOAT_EQ(View.Projection[0], View.Projection[5] / 640.0f);
 }

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <GL/gl.h>
+#include <SDL2/SDL.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -65,11 +68,67 @@ TEST_F(WindowTest, OpensDrawsReadsBackAndCloses)
     EXPECT_EQ(Pixels[599 * 800 + 799], Rgba(0, 0, 255));
     SingleOpenGLWindow->SwapBuffers();
 
-    EXPECT_NE(SingleOpenGLWindow->RegisterFont(12, "Arial"), 0u) << "a missing face falls back to a font the display has";
 
+    // Errors that OpenGL still holds are reported when the window closes.
+    glEnable(0x7FFF);
+    testing::internal::CaptureStderr();
     SingleOpenGLWindow->Close();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("GL_INVALID_ENUM     "), std::string::npos);
     EXPECT_EQ(SingleOpenGLWindow->GetFrameBuffer(Width, Height), nullptr);
     EXPECT_FALSE(SingleOpenGLWindow->HandleWindowMessages());
+}
+
+TEST_F(WindowTest, RegisteredFontDrawsText)
+{
+    ASSERT_EQ(OpenError(800, 600, false), "");
+    const unsigned Base = SingleOpenGLWindow->RegisterFont(12, "Arial");
+    ASSERT_NE(Base, 0u) << "a missing face falls back to a font the display has";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 800, 0, 600, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glRasterPos2i(10, 10);
+    glListBase(Base);
+    glCallLists(6, GL_UNSIGNED_BYTE, "Hi \x7F!A");   // with a blank and a glyph the font lacks
+
+    unsigned Width = 0, Height = 0;
+    const uint32_t* Pixels = SingleOpenGLWindow->GetFrameBuffer(Width, Height);
+    ASSERT_NE(Pixels, nullptr);
+    unsigned Lit = 0;
+    for (unsigned i = 0; i < Width * Height; i++) Lit += (Pixels[i] & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(Lit, 20u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(WindowTest, FollowsTheSizeOfItsClientArea)
+{
+    ASSERT_EQ(OpenError(800, 600, false), "");
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 640, 480);
+
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (SingleOpenGLWindow->GetWidth() != 640 && std::chrono::steady_clock::now() < Deadline)
+    {
+        SingleOpenGLWindow->HandleWindowMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(SingleOpenGLWindow->GetWidth(), 640u);
+    EXPECT_EQ(SingleOpenGLWindow->GetHeight(), 480u);
+
+    GLint Viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, Viewport);
+    EXPECT_EQ(Viewport[2], 640);
+    EXPECT_EQ(Viewport[3], 480);
+
+    unsigned Width = 0, Height = 0;
+    ASSERT_NE(SingleOpenGLWindow->GetFrameBuffer(Width, Height), nullptr);
+    EXPECT_EQ(Width, 640u);
+    EXPECT_EQ(Height, 480u);
 }
 
 TEST_F(WindowTest, FullScreenOpensAtTheScreenSize)
