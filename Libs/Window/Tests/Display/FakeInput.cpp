@@ -3,27 +3,29 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace
 {
     Display* AsDisplay(void* Connection) { return static_cast<Display*>(Connection); }
 }
 
-bool IsDisplayPresent()
-{
-    const char* Name = std::getenv("DISPLAY");
-    if (!Name || !*Name) return false;
-    Display* D = XOpenDisplay(nullptr);
-    if (!D) return false;
-    XCloseDisplay(D);
-    return true;
-}
-
 FakeInputT::FakeInputT()
 {
+    const char* Name = std::getenv("DISPLAY");
+    if (!Name || !*Name) return;
+
     Display* D = XOpenDisplay(nullptr);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!D && std::chrono::steady_clock::now() < Deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        D = XOpenDisplay(nullptr);
+    }
     if (!D) return;
+
     int EventBase = 0, ErrorBase = 0, Major = 0, Minor = 0;
     if (!XTestQueryExtension(D, &EventBase, &ErrorBase, &Major, &Minor))
     {

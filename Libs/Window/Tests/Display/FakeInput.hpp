@@ -2,7 +2,9 @@
 #define ZN_WINDOW_TESTS_FAKE_INPUT_HPP
 
 // Input for the window tests, injected into the X server as if a person typed and moved the
-// mouse. Keeps the X headers out of the test files. Owns its own connection to the display.
+// mouse. Keeps the X headers out of the test files. Owns its own connection to the display,
+// which also keeps the server from resetting (as it does when its last client leaves) while a
+// test runs.
 class FakeInputT
 {
 public:
@@ -11,7 +13,8 @@ public:
     FakeInputT(const FakeInputT&) = delete;
     FakeInputT& operator=(const FakeInputT&) = delete;
 
-    // Whether the display could be reached and has the XTest extension.
+    // Whether the display could be reached (waiting a moment for a server that is resetting) and
+    // has the XTest extension.
     bool IsAvailable() const { return Connection != nullptr; }
     void ScreenSize(int& Width, int& Height) const;
 
@@ -26,8 +29,5 @@ public:
 private:
     void* Connection = nullptr;   // the X display
 };
-
-// Whether an X display can be reached at all (the display tests skip when not).
-bool IsDisplayPresent();
 
 #endif

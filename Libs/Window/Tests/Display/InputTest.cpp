@@ -33,8 +33,7 @@ namespace
     protected:
         void SetUp() override
         {
-            if (!IsDisplayPresent()) GTEST_SKIP() << "no X display";
-            ASSERT_TRUE(X.IsAvailable()) << "the display lacks the XTest extension";
+            if (!X.IsAvailable()) GTEST_SKIP() << "no X display with the XTest extension";
             const char* Error = SingleOpenGLWindow->Open("Zenthra input test", 800, 600, 32, false);
             ASSERT_EQ(Error, nullptr) << Error;
             ASSERT_TRUE(PumpUntil([] { return SDL_GetKeyboardFocus() != nullptr; })) << "the window never got the focus";
@@ -67,7 +66,7 @@ namespace
             return false;
         }
 
-        FakeInputT X;
+        FakeInputT X;   // made first, so the server stays up for the whole test
     };
 }
 

@@ -17,10 +17,12 @@ namespace
     protected:
         void SetUp() override
         {
-            if (!IsDisplayPresent()) GTEST_SKIP() << "no X display";
+            if (!X.IsAvailable()) GTEST_SKIP() << "no X display with the XTest extension";
         }
 
         void TearDown() override { SingleOpenGLWindow->Close(); }
+
+        FakeInputT X;   // made first, so the server stays up for the whole test
 
         static std::string OpenError(unsigned Width, unsigned Height, bool FullScreen)
         {
@@ -133,8 +135,6 @@ TEST_F(WindowTest, FollowsTheSizeOfItsClientArea)
 
 TEST_F(WindowTest, FullScreenOpensAtTheScreenSize)
 {
-    FakeInputT X;
-    ASSERT_TRUE(X.IsAvailable());
     int ScreenWidth = 0, ScreenHeight = 0;
     X.ScreenSize(ScreenWidth, ScreenHeight);
 
@@ -147,8 +147,6 @@ TEST_F(WindowTest, FullScreenOpensAtTheScreenSize)
 // The engine retries with fail-safe settings: the failed attempt must leave nothing behind.
 TEST_F(WindowTest, FullScreenAtAnotherSizeFailsAndTheRetryOpens)
 {
-    FakeInputT X;
-    ASSERT_TRUE(X.IsAvailable());
     int ScreenWidth = 0, ScreenHeight = 0;
     X.ScreenSize(ScreenWidth, ScreenHeight);
 
