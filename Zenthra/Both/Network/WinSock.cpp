@@ -17,9 +17,10 @@ SOCKET WinSockT::GetUDPSocket(uint16_t Port) const
     // Without IP_RECVERR an unconnected socket never hears of an unreachable port.
     const int On    = 1;
     const int Flags = fcntl(Socket, F_GETFL);
-    if (bind(Socket, reinterpret_cast<const sockaddr*>(&Addr), sizeof(Addr)) != 0 ||
-        Flags < 0 || fcntl(Socket, F_SETFL, Flags | O_NONBLOCK) != 0 ||
-        setsockopt(Socket, SOL_IP, IP_RECVERR, &On, sizeof(On)) != 0)
+    const bool Ready = bind(Socket, reinterpret_cast<const sockaddr*>(&Addr), sizeof(Addr)) == 0 &&
+                       Flags >= 0 && fcntl(Socket, F_SETFL, Flags | O_NONBLOCK) == 0 &&
+                       setsockopt(Socket, SOL_IP, IP_RECVERR, &On, sizeof(On)) == 0;
+    if (!Ready)
     {
         closesocket(Socket);
         return INVALID_SOCKET;
