@@ -5,12 +5,13 @@
 #include "KeyboardEvent.hpp"
 
 // The window's keyboard events with the key state that follows them as they are read, not as
-// they arrive. Holds at most 256 events; further ones are dropped. Keys at or beyond 256 are
-// delivered but leave the state alone, so no event can index past it.
+// they arrive. Holds at most 256 events; further ones are dropped. The state covers every scan
+// code with the extended flag (up to 0x17F); other keys are delivered but leave it alone, so no
+// event can index past it.
 class KeyboardQueueT
 {
 public:
-    static constexpr unsigned NUM_KEYS = 256;
+    static constexpr unsigned NUM_KEYS = KeyboardEventT::NUM_KEYS;
 
     bool Push(const KeyboardEventT& KE) { return Events.Push(KE); }
     bool Pop(KeyboardEventT& KE);

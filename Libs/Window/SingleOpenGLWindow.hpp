@@ -43,7 +43,8 @@ public:
     virtual bool GetFullScreen() const = 0;
     virtual bool GetIsMinimized() const = 0;
 
-    // 256 entries by scan code: true while that key is down, as far as read events tell.
+    // KeyboardEventT::NUM_KEYS entries by scan code (extended keys +0x80): true while that key is
+    // down, as far as read events tell.
     virtual const bool* GetKeyboardState() const = 0;
     // Bit n set while mouse button n is down, as far as read events tell.
     virtual uint8_t GetMouseButtonsState() const = 0;

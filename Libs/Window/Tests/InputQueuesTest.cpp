@@ -46,19 +46,22 @@ TEST(KeyboardQueue, KeyStateFollowsTheEventsAsTheyAreRead)
     EXPECT_FALSE(Queue.GetState()[0xCB]);
 }
 
-// Scan codes with the extended flag reach up to 0x17F; those past the state are still delivered.
-TEST(KeyboardQueue, KeysBeyondTheStateAreDeliveredButNotRecorded)
+// Scan codes with the extended flag reach up to 0x17F and are recorded; keys past the state are
+// still delivered but touch nothing.
+TEST(KeyboardQueue, KeyStateCoversExtendedScanCodesAndNothingBeyond)
 {
+    ASSERT_EQ(KeyboardQueueT::NUM_KEYS, 0x180u);
     KeyboardQueueT Queue;
-    for (const int Key : { 0x100, 0x17F, -1 }) Queue.Push(KeyboardEventT{ KeyboardEventT::KEY_DOWN, Key });
+    const int Keys[] = { 0x100, 0x17F, 0x180, 0x7FFFFFFF, -1 };
+    for (const int Key : Keys) Queue.Push(KeyboardEventT{ KeyboardEventT::KEY_DOWN, Key });
 
     KeyboardEventT KE{};
-    for (const int Key : { 0x100, 0x17F, -1 })
+    for (const int Key : Keys)
     {
         ASSERT_TRUE(Queue.Pop(KE));
         EXPECT_EQ(KE.Key, Key);
     }
-    for (unsigned i = 0; i < KeyboardQueueT::NUM_KEYS; i++) EXPECT_FALSE(Queue.GetState()[i]) << i;
+    for (unsigned i = 0; i < KeyboardQueueT::NUM_KEYS; i++) EXPECT_EQ(Queue.GetState()[i], i == 0x100 || i == 0x17F) << i;
 }
 
 TEST(MouseQueue, OverflowDropsNewEventsAndIsReportedOnce)

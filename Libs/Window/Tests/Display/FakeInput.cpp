@@ -47,6 +47,17 @@ void FakeInputT::ScreenSize(int& Width, int& Height) const
     Height = DisplayHeight(D, DefaultScreen(D));
 }
 
+unsigned FakeInputT::CountWindows() const
+{
+    Display* D = AsDisplay(Connection);
+    Window Root = 0, Parent = 0;
+    Window* Children = nullptr;
+    unsigned Count = 0;
+    if (!XQueryTree(D, DefaultRootWindow(D), &Root, &Parent, &Children, &Count)) return 0;
+    if (Children) XFree(Children);
+    return Count;
+}
+
 void FakeInputT::Key(const char* KeySymName, bool Down)
 {
     Display* D = AsDisplay(Connection);

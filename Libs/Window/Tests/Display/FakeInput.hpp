@@ -17,6 +17,8 @@ public:
     // has the XTest extension.
     bool IsAvailable() const { return Connection != nullptr; }
     void ScreenSize(int& Width, int& Height) const;
+    // The windows on the screen (mapped or not) of every client.
+    unsigned CountWindows() const;
 
     void Key(const char* KeySymName, bool Down);   // e.g. "a", "Shift_L", "Return", "F4"
     void Tap(const char* KeySymName);

@@ -1,32 +1,17 @@
 #include "FakeInput.hpp"
+#include "PumpMessages.hpp"
 
 #include "Window/SingleOpenGLWindow.hpp"
 
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace
 {
     using EventsT = std::vector<std::pair<int, int>>;
-
-    // Handles the window's messages until Done holds, for at most two seconds.
-    bool PumpUntil(const std::function<bool()>& Done)
-    {
-        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < Deadline)
-        {
-            SingleOpenGLWindow->HandleWindowMessages();
-            if (Done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
 
     class InputTest : public ::testing::Test
     {
@@ -36,7 +21,7 @@ namespace
             if (!X.IsAvailable()) GTEST_SKIP() << "no X display with the XTest extension";
             const char* Error = SingleOpenGLWindow->Open("Zenthra input test", 800, 600, 32, false);
             ASSERT_EQ(Error, nullptr) << Error;
-            ASSERT_TRUE(PumpUntil([] { return SDL_GetKeyboardFocus() != nullptr; })) << "the window never got the focus";
+            ASSERT_TRUE(PumpMessagesUntil([](bool) { return SDL_GetKeyboardFocus() != nullptr; })) << "the window never got the focus";
         }
 
         void TearDown() override { SingleOpenGLWindow->Close(); }
@@ -46,7 +31,7 @@ namespace
         {
             X.Flush();
             EventsT Events;
-            PumpUntil([&] {
+            PumpMessagesUntil([&](bool) {
                 KeyboardEventT KE{};
                 while (SingleOpenGLWindow->GetNextKeyboardEvent(KE)) Events.emplace_back(KE.Type, KE.Key);
                 return Events.size() >= Count;
@@ -54,27 +39,17 @@ namespace
             return Events;
         }
 
-        // Handles the window's messages until they report a quit, for at most two seconds.
-        static bool WaitForQuit()
-        {
-            const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (std::chrono::steady_clock::now() < Deadline)
-            {
-                if (SingleOpenGLWindow->HandleWindowMessages()) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            return false;
-        }
-
-        FakeInputT X;   // made first, so the server stays up for the whole test
+        FakeInputT X;   // connected before the window opens, so the server stays up for the whole test
     };
 }
 
 TEST_F(InputTest, KeysGiveScanCodesAndCharacters)
 {
-    X.Tap("a");
+    // Each key once: SDL takes a release followed by a press of the same key (within 2 ms) as
+    // auto-repeat and drops the release.
+    X.Tap("q");
     X.Key("Shift_L", true);
-    X.Tap("b");   // a key pressed again within 2 ms of its release would count as held down
+    X.Tap("b");
     X.Key("Shift_L", false);
     X.Key("Control_L", true);
     X.Tap("c");
@@ -83,18 +58,27 @@ TEST_F(InputTest, KeysGiveScanCodesAndCharacters)
     X.Tap("BackSpace");
     X.Tap("Right");
     X.Tap("KP_Subtract");
+    X.Tap("Tab");
+    X.Tap("Escape");
+    X.Key("Control_R", true);
+    X.Tap("a");
+    X.Tap("z");
+    X.Key("Control_R", false);
 
     const EventsT Expected = {
-        { 0, 30 }, { 1, 'a' }, { 2, 30 },
+        { 0, 16 }, { 1, 'q' }, { 2, 16 },
         { 0, 42 }, { 0, 48 }, { 1, 'B' }, { 2, 48 }, { 2, 42 },
         { 0, 29 }, { 0, 46 }, { 1, 3 }, { 2, 46 }, { 2, 29 },
         { 0, 28 }, { 1, 13 }, { 2, 28 },
         { 0, 14 }, { 1, 8 }, { 2, 14 },
         { 0, 205 }, { 2, 205 },
         { 0, 74 }, { 1, '-' }, { 2, 74 },
+        { 0, 15 }, { 1, 9 }, { 2, 15 },
+        { 0, 1 }, { 1, 27 }, { 2, 1 },
+        { 0, 157 }, { 0, 30 }, { 1, 1 }, { 2, 30 }, { 0, 44 }, { 1, 26 }, { 2, 44 }, { 2, 157 },
     };
     EXPECT_EQ(ReadKeys(Expected.size()), Expected);
-    EXPECT_FALSE(SingleOpenGLWindow->GetKeyboardState()[30]);
+    EXPECT_FALSE(SingleOpenGLWindow->GetKeyboardState()[16]);
 
     // The key state follows the events as they are read.
     X.Key("Right", true);
@@ -109,7 +93,7 @@ TEST_F(InputTest, ClosingTheWindowPostsTheQuit)
 {
     X.CloseFocusedWindow();
     X.Flush();
-    EXPECT_TRUE(WaitForQuit());
+    EXPECT_TRUE(PumpMessagesUntil([](bool Quit) { return Quit; }));
     EXPECT_FALSE(SingleOpenGLWindow->HandleWindowMessages()) << "the quit is reported once";
 }
 
@@ -119,7 +103,7 @@ TEST_F(InputTest, AltF4PostsTheQuit)
     X.Tap("F4");
     X.Key("Alt_L", false);
     X.Flush();
-    EXPECT_TRUE(WaitForQuit());
+    EXPECT_TRUE(PumpMessagesUntil([](bool Quit) { return Quit; }));
 
     // The keys still reach the queue, as they do on their way to closing the window.
     KeyboardEventT KE{};
@@ -134,7 +118,7 @@ TEST_F(InputTest, MouseMotionButtonsAndWheel)
     X.Motion(10, -5);
     X.Flush();
     int MovedX = 0, MovedY = 0;
-    EXPECT_TRUE(PumpUntil([&] {
+    EXPECT_TRUE(PumpMessagesUntil([&](bool) {
         MouseEventT ME{};
         while (SingleOpenGLWindow->GetNextMouseEvent(ME) > 0)
         {
@@ -158,7 +142,7 @@ TEST_F(InputTest, MouseMotionButtonsAndWheel)
     const EventsT Expected = { { 0, 1 }, { 0, 0 }, { 1, 1 }, { 1, 0 }, { 2, 1 }, { 2, 0 }, { 202, 120 }, { 202, -120 } };
     EventsT Events;
     uint8_t ButtonsAfterFirst = 0;
-    PumpUntil([&] {
+    PumpMessagesUntil([&](bool) {
         MouseEventT ME{};
         while (SingleOpenGLWindow->GetNextMouseEvent(ME) > 0)
         {
@@ -171,4 +155,27 @@ TEST_F(InputTest, MouseMotionButtonsAndWheel)
     EXPECT_EQ(Events, Expected);
     EXPECT_EQ(ButtonsAfterFirst, 0x01);
     EXPECT_EQ(SingleOpenGLWindow->GetMouseButtonsState(), 0x00);
+}
+
+// The buffered mouse holds 64 events; the first read after more arrived reports the overflow.
+TEST_F(InputTest, MouseBufferOverflowIsReported)
+{
+    for (int Click = 0; Click < 40; Click++)
+    {
+        X.Button(1, true);
+        X.Button(1, false);
+    }
+    // The close request arrives after the clicks, so the quit proves they were all handled.
+    X.CloseFocusedWindow();
+    X.Flush();
+    ASSERT_TRUE(PumpMessagesUntil([](bool Quit) { return Quit; }));
+
+    MouseEventT ME{};
+    EXPECT_EQ(SingleOpenGLWindow->GetNextMouseEvent(ME), 2);
+    EXPECT_EQ(ME.Type, MouseEventT::BUTTON0);
+    EXPECT_EQ(ME.Amount, 1);
+    int Read = 1;
+    while (SingleOpenGLWindow->GetNextMouseEvent(ME) == 1) Read++;
+    EXPECT_EQ(Read, 64);
+    EXPECT_EQ(SingleOpenGLWindow->GetNextMouseEvent(ME), 0) << "the overflow is reported once";
 }

@@ -1,4 +1,5 @@
 #include "FakeInput.hpp"
+#include "PumpMessages.hpp"
 
 #include "Window/SingleOpenGLWindow.hpp"
 
@@ -6,9 +7,7 @@
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -22,7 +21,7 @@ namespace
 
         void TearDown() override { SingleOpenGLWindow->Close(); }
 
-        FakeInputT X;   // made first, so the server stays up for the whole test
+        FakeInputT X;   // connected before the window opens, so the server stays up for the whole test
 
         static std::string OpenError(unsigned Width, unsigned Height, bool FullScreen)
         {
@@ -113,12 +112,7 @@ TEST_F(WindowTest, FollowsTheSizeOfItsClientArea)
     ASSERT_EQ(OpenError(800, 600, false), "");
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 640, 480);
 
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (SingleOpenGLWindow->GetWidth() != 640 && std::chrono::steady_clock::now() < Deadline)
-    {
-        SingleOpenGLWindow->HandleWindowMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    PumpMessagesUntil([](bool) { return SingleOpenGLWindow->GetWidth() == 640; });
     EXPECT_EQ(SingleOpenGLWindow->GetWidth(), 640u);
     EXPECT_EQ(SingleOpenGLWindow->GetHeight(), 480u);
 
@@ -144,13 +138,29 @@ TEST_F(WindowTest, FullScreenOpensAtTheScreenSize)
     EXPECT_EQ(SingleOpenGLWindow->GetHeight(), unsigned(ScreenHeight));
 }
 
-// The engine retries with fail-safe settings: the failed attempt must leave nothing behind.
-TEST_F(WindowTest, FullScreenAtAnotherSizeFailsAndTheRetryOpens)
+// The engine retries with fail-safe settings: a failed attempt must leave nothing behind.
+TEST_F(WindowTest, FailuresWhileOpeningCloseWhatWasOpened)
 {
     int ScreenWidth = 0, ScreenHeight = 0;
     X.ScreenSize(ScreenWidth, ScreenHeight);
 
+    // Once opened and closed, so that what the video session keeps for itself is counted too.
+    ASSERT_EQ(OpenError(800, 600, false), "");
+    SingleOpenGLWindow->Close();
+    const unsigned WindowsBefore = X.CountWindows();
+
     EXPECT_EQ(OpenError(unsigned(ScreenWidth) - 1, unsigned(ScreenHeight), true), "Unable to change display settings.");
+    EXPECT_EQ(X.CountWindows(), WindowsBefore);
+
+    // A context version that no driver offers: the windows made for it go again.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 99);
+    EXPECT_EQ(OpenError(800, 600, false), "Unable to create a GL rendering context.");
+    SDL_GL_ResetAttributes();
+    EXPECT_EQ(X.CountWindows(), WindowsBefore);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+
     ASSERT_EQ(OpenError(800, 600, false), "");
     EXPECT_EQ(SingleOpenGLWindow->GetWidth(), 800u);
+    EXPECT_FALSE(SingleOpenGLWindow->GetFullScreen());
+    EXPECT_EQ(X.CountWindows(), WindowsBefore + 1);
 }
