@@ -55,6 +55,15 @@ namespace zn::SceneGraph
             Buf->pubseekpos(Pos, std::ios::in);
             return End < Pos ? -1 : End - Pos;
         }
+
+        // A failed stream has nothing left.
+        bool HasBytesLeft(std::istream& InFile, uint64_t Bytes)
+        {
+            if (!InFile) return false;
+            const std::streamoff Left = GetBytesLeft(InFile);
+            if (Left < 0) throw LoadErrorT("Cannot check the size of world file data: the stream cannot seek.");
+            return Bytes <= uint64_t(Left);
+        }
     }
 
     uint8_t  ReadUInt8(std::istream& InFile)  { return ReadLittleEndian<uint8_t>(InFile); }
@@ -79,11 +88,14 @@ namespace zn::SceneGraph
         const uint32_t Count = ReadUInt32(InFile);
         if (!InFile) throw LoadErrorT("The world file ends where a count was expected.");
 
-        const std::streamoff Left = GetBytesLeft(InFile);
-        if (Left < 0) throw LoadErrorT("Cannot check a count of the world file: the stream cannot seek.");
-        if (uint64_t(Count) * MinBytesEach > uint64_t(Left))
+        if (!HasBytesLeft(InFile, uint64_t(Count) * MinBytesEach))
             throw LoadErrorT("A count in the world file exceeds the data that follows it.");
         return Count;
+    }
+
+    void RequireBytes(std::istream& InFile, uint64_t Bytes)
+    {
+        if (!HasBytesLeft(InFile, Bytes)) throw LoadErrorT("The world file ends before the data of a record.");
     }
 
     void WriteUInt8(std::ostream& OutFile, uint8_t Value)   { WriteLittleEndian(OutFile, Value); }

@@ -33,6 +33,10 @@ namespace zn::SceneGraph
     // there. The stream must be able to seek (world files and memory streams can).
     uint32_t ReadCount(std::istream& InFile, uint32_t MinBytesEach);
 
+    // Throws LoadErrorT unless the stream holds at least Bytes more bytes: for data whose size
+    // a record gives by other means than a count (texel grids, bit matrices).
+    void RequireBytes(std::istream& InFile, uint64_t Bytes);
+
     void WriteUInt8(std::ostream& OutFile, uint8_t Value);
     void WriteUInt16(std::ostream& OutFile, uint16_t Value);
     void WriteUInt32(std::ostream& OutFile, uint32_t Value);

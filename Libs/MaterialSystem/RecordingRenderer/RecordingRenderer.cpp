@@ -40,21 +40,30 @@ void RecordingRendererT::RenderMesh(const MeshT& Mesh)
     RenderMaterialT* const Current = GetCurrentMaterial();
 
     Draws.push_back(RecordedDrawT{ Mesh, GetMatrix(ModelToWorld), GetMatrix(WorldToView), GetMatrix(Projection),
-                                   GetCurrentRenderPass(), Current, GetMaterial(Current), GetLightMapTexture() });
+                                   GetCurrentRenderPass(), Current, GetMaterial(Current), GetLightMapTexture(),
+                                   GetLightDirMapTexture() });
 }
 
-TextureMapI* RecordingTextureMapManagerT::MakeTextureMap(BitmapT* Bitmap, bool, const MapCompositionT&)
+TextureMapI* RecordingTextureMapManagerT::MakeTextureMap(BitmapT* Bitmap, bool MakePrivateCopy, const MapCompositionT& MapComp)
 {
     MadeCount++;
-    LiveTextures.push_back(std::make_unique<RecordedTextureMapT>(Bitmap ? Bitmap->SizeX : 0, Bitmap ? Bitmap->SizeY : 0));
+    auto Made = std::make_unique<RecordedTextureMapT>(Bitmap ? Bitmap->SizeX : 0, Bitmap ? Bitmap->SizeY : 0);
+    if (Bitmap)
+        for (unsigned long i = 0; i < Bitmap->Data.Size(); i++) Made->Pixels.push_back(Bitmap->Data[i]);
+    Made->MapComp         = MapComp;
+    Made->MakePrivateCopy = MakePrivateCopy;
+    LiveTextures.push_back(std::move(Made));
     return LiveTextures.back().get();
 }
 
-TextureMapI* RecordingTextureMapManagerT::MakeTextureMap(const char*, unsigned Width, unsigned Height, char, bool,
-                                                        const MapCompositionT&)
+TextureMapI* RecordingTextureMapManagerT::MakeTextureMap(const char*, unsigned Width, unsigned Height, char,
+                                                        bool MakePrivateCopy, const MapCompositionT& MapComp)
 {
     MadeCount++;
-    LiveTextures.push_back(std::make_unique<RecordedTextureMapT>(Width, Height));
+    auto Made = std::make_unique<RecordedTextureMapT>(Width, Height);
+    Made->MapComp         = MapComp;
+    Made->MakePrivateCopy = MakePrivateCopy;
+    LiveTextures.push_back(std::move(Made));
     return LiveTextures.back().get();
 }
 

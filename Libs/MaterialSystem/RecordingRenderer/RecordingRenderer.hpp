@@ -1,10 +1,12 @@
 #ifndef ZN_MATERIALSYSTEM_RECORDING_RENDERER_HPP
 #define ZN_MATERIALSYSTEM_RECORDING_RENDERER_HPP
 
+#include "MaterialSystem/MapComposition.hpp"
 #include "MaterialSystem/Mesh.hpp"
 #include "MaterialSystem/RendererState.hpp"
 #include "MaterialSystem/TextureMap.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,7 @@ namespace MatSys
         RenderMaterialT*       RenderMaterial;   // the current material, may be NULL
         const MaterialT*       Material;         // what it was registered with, or NULL
         TextureMapI*           LightMap;
+        TextureMapI*           LightDirMap;
     };
 
     // A renderer for tests, linked into the test program: it keeps a copy of every mesh it was
@@ -67,13 +70,17 @@ namespace MatSys
         std::vector<std::unique_ptr<RecordedMaterialT>> LiveMaterials;
     };
 
-    // The texture maps that the recording texture map manager made.
+    // The texture maps that the recording texture map manager made, with a copy of the pixels
+    // of a bitmap and the composition's options.
     class RecordedTextureMapT : public TextureMapI
     {
     public:
         RecordedTextureMapT(unsigned Width_, unsigned Height_) : Width(Width_), Height(Height_) {}
-        const unsigned Width;    // 0 for a NULL bitmap
-        const unsigned Height;
+        const unsigned        Width;    // 0 for a NULL bitmap
+        const unsigned        Height;
+        std::vector<uint32_t> Pixels;   // of a bitmap, row by row; empty for raw data
+        MapCompositionT       MapComp;
+        bool                  MakePrivateCopy = false;
     };
 
     // A texture map manager for tests: it records each texture it was asked to make and owns them
