@@ -1,0 +1,136 @@
+#include "Models/ModelDlod.hpp"
+
+#include "Models/ModelLoaders.hpp"
+
+#include "Core/TextParser/TextParser.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+    struct MemberT
+    {
+        std::string Name;
+        float       Start;
+        float       End;
+    };
+
+    // The triples of the file, or a load error when it has none or ends inside one.
+    std::vector<MemberT> ReadMembers(const std::string& FileName)
+    {
+        std::vector<MemberT> Members;
+        try
+        {
+            TextParserT TP(FileName.c_str(), "", true, 0);
+
+            while (!TP.IsAtEOF())
+            {
+                MemberT M;
+                M.Name  = TP.GetNextToken();
+                M.Start = TP.GetNextTokenAsFloat();
+                M.End   = TP.GetNextTokenAsFloat();
+                Members.push_back(M);
+            }
+        }
+        catch (const TextParserT::ParseError&)
+        {
+            std::printf("Level-of-detail model \"%s\": a model name without its two distances.\n", FileName.c_str());
+            throw ModelT::LoadError();
+        }
+
+        if (Members.empty())
+        {
+            std::printf("Level-of-detail model \"%s\" is missing or lists no models.\n", FileName.c_str());
+            throw ModelT::LoadError();
+        }
+        return Members;
+    }
+
+    // The level-of-detail files whose members are being loaded right now, innermost last. A file
+    // that lists itself, directly or through others, would otherwise recurse without end.
+    class NestingGuardT
+    {
+    public:
+        explicit NestingGuardT(const std::string& FileName)
+        {
+            if (std::find(Loading.begin(), Loading.end(), FileName) != Loading.end() || Loading.size() >= MaxDepth)
+            {
+                std::printf("Level-of-detail model \"%s\" refers to itself or nests too deeply.\n", FileName.c_str());
+                throw ModelT::LoadError();
+            }
+            Loading.push_back(FileName);
+        }
+
+        ~NestingGuardT() { Loading.pop_back(); }
+
+        NestingGuardT(const NestingGuardT&) = delete;
+        NestingGuardT& operator=(const NestingGuardT&) = delete;
+
+    private:
+        static constexpr std::size_t MaxDepth = 32;
+        static inline std::vector<std::string> Loading;
+    };
+}
+
+ModelDlodT::ModelDlodT(const std::string& FileName_)
+    : FileName(FileName_)
+{
+    const NestingGuardT        Guard(FileName);
+    const std::vector<MemberT> Members = ReadMembers(FileName);
+    const std::string          Dir     = zn::Models::GetDirectoryPart(FileName);
+
+    for (const MemberT& M : Members)
+    {
+        std::string Name = Dir + M.Name;   // never absolute: always below the list's directory
+        std::replace(Name.begin(), Name.end(), '\\', '/');
+
+        Models.PushBack(ModelProxyT(Name));
+        StartRange.PushBack(M.Start);
+        EndRange.PushBack(M.End);
+    }
+}
+
+const ModelProxyT* ModelDlodT::GetMemberAt(float LodDist) const
+{
+    for (unsigned long i = 0; i < Models.Size(); i++)
+        if (StartRange[i] <= LodDist && LodDist < EndRange[i]) return &Models[i];
+
+    return nullptr;
+}
+
+void ModelDlodT::Draw(int SequenceNr, float FrameNr, float LodDist, const ModelT* SuperModel) const
+{
+    if (const ModelProxyT* Member = GetMemberAt(LodDist)) Member->Draw(SequenceNr, FrameNr, LodDist, SuperModel);
+}
+
+bool ModelDlodT::GetGuiPlane(int SequenceNr, float FrameNr, float LodDist,
+                             Vector3T<float>& GuiOrigin, Vector3T<float>& GuiAxisX, Vector3T<float>& GuiAxisY) const
+{
+    const ModelProxyT* Member = GetMemberAt(LodDist);
+    return Member && Member->GetGuiPlane(SequenceNr, FrameNr, LodDist, GuiOrigin, GuiAxisX, GuiAxisY);
+}
+
+void ModelDlodT::Print() const
+{
+    std::printf("\nThis is a discrete-steps level-of-detail model. FileName: \"%s\"\n", FileName.c_str());
+
+    for (unsigned long i = 0; i < Models.Size(); i++)
+        std::printf("%-50s %10.1f %10.1f\n", Models[i].GetFileName().c_str(), StartRange[i], EndRange[i]);
+}
+
+int ModelDlodT::GetNrOfSequences() const
+{
+    return Models[0].GetNrOfSequences();
+}
+
+const float* ModelDlodT::GetSequenceBB(int SequenceNr, float FrameNr) const
+{
+    return Models[0].GetSequenceBB(SequenceNr, FrameNr);
+}
+
+float ModelDlodT::AdvanceFrameNr(int SequenceNr, float FrameNr, float DeltaTime, bool Loop) const
+{
+    return Models[0].AdvanceFrameNr(SequenceNr, FrameNr, DeltaTime, Loop);
+}

@@ -1,0 +1,59 @@
+#include "Models/ModelLoaders.hpp"
+
+#include "Models/ModelDlod.hpp"
+#include "Models/ModelZnMdl.hpp"
+
+#include "Core/TextParser/EndsWith.hpp"
+
+#include <cstdio>
+
+namespace
+{
+    using LoaderFuncT = std::unique_ptr<ModelT> (*)(const std::string& FileName);
+
+    template<class ModelClassT> std::unique_ptr<ModelT> Load(const std::string& FileName)
+    {
+        return std::make_unique<ModelClassT>(FileName);
+    }
+
+    // For the endings whose loader this build does not have.
+    std::unique_ptr<ModelT> Unsupported(const std::string& FileName)
+    {
+        std::printf("Model file \"%s\": there is no loader for this kind of model.\n", FileName.c_str());
+        throw ModelT::LoadError();
+    }
+
+    struct LoaderT
+    {
+        const char* Suffix;
+        LoaderFuncT Func;
+    };
+
+    // The first matching suffix decides; the order is part of the file name rules.
+    const LoaderT Loaders[] = {
+        { "ase",     Unsupported },
+        { "zmdl",    Load<ModelZnMdlT> },
+        { "collada", Load<ModelZnMdlT> },
+        { "dae",     Load<ModelZnMdlT> },
+        { "dlod",    Load<ModelDlodT> },
+        { "mdl",     Unsupported },
+        { "md5",     Unsupported },
+        { "md5mesh", Unsupported },
+        { "md5anim", Unsupported },
+        { "lwo",     Unsupported },
+    };
+}
+
+std::unique_ptr<ModelT> zn::Models::LoadModelFile(const std::string& FileName)
+{
+    for (const LoaderT& Loader : Loaders)
+        if (EndsWith(FileName, Loader.Suffix)) return Loader.Func(FileName);
+
+    throw ModelT::LoadError();
+}
+
+std::string zn::Models::GetDirectoryPart(const std::string& FileName)
+{
+    const std::size_t Sep = FileName.find_last_of("/\\");
+    return Sep == std::string::npos ? std::string() : FileName.substr(0, Sep + 1);
+}

@@ -1,0 +1,75 @@
+#include "Models/ModelPool.hpp"
+
+#include "Models/ModelDummy.hpp"
+#include "Models/ModelLoaders.hpp"
+
+namespace
+{
+    // Static initialisation makes the pool, so it exists before main.
+    [[maybe_unused]] const ModelPoolT& PoolAtStartUp = ModelPoolT::Get();
+}
+
+ModelPoolT& ModelPoolT::Get()
+{
+    // Deliberately never destroyed: a proxy in a static object may outlive every other static.
+    static ModelPoolT* const Pool = new ModelPoolT();
+    return *Pool;
+}
+
+ModelPoolT::ModelPoolT()
+{
+    Models.push_back(std::make_unique<ModelDummyT>("dummy"));
+    RefCounts.push_back(1);   // the pool's own reference, never released
+}
+
+unsigned long ModelPoolT::Acquire(const std::string& FileName)
+{
+    for (unsigned long i = 0; i < Models.size(); i++)
+        if (Models[i] && Models[i]->GetFileName() == FileName)
+        {
+            RefCounts[i]++;
+            return i;
+        }
+
+    std::unique_ptr<ModelT> Model;
+    try
+    {
+        Model = zn::Models::LoadModelFile(FileName);
+    }
+    catch (const ModelT::LoadError&)
+    {
+        Model = std::make_unique<ModelDummyT>(FileName);
+    }
+
+    // Only now: a loader that made proxies of its own (level-of-detail members) has placed them.
+    return Place(std::move(Model));
+}
+
+unsigned long ModelPoolT::Place(std::unique_ptr<ModelT> Model)
+{
+    for (unsigned long i = 0; i < Models.size(); i++)
+        if (!Models[i])
+        {
+            Models[i]    = std::move(Model);
+            RefCounts[i] = 1;
+            return i;
+        }
+
+    RefCounts.reserve(RefCounts.size() + 1);   // so that neither push_back below can fail alone
+    Models.push_back(std::move(Model));
+    RefCounts.push_back(1);
+    return Models.size() - 1;
+}
+
+void ModelPoolT::AddRef(unsigned long Index)
+{
+    RefCounts[Index]++;
+}
+
+void ModelPoolT::Release(unsigned long Index)
+{
+    if (--RefCounts[Index] > 0) return;
+
+    // Out of the slot first: deleting a model may release the proxies it holds.
+    const std::unique_ptr<ModelT> Doomed = std::move(Models[Index]);
+}

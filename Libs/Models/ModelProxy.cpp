@@ -1,0 +1,79 @@
+#include "Models/ModelProxy.hpp"
+
+#include "Models/ModelPool.hpp"
+
+ModelProxyT::ModelProxyT()
+    : Index(0)
+{
+    ModelPoolT::Get().AddRef(Index);
+}
+
+ModelProxyT::ModelProxyT(const std::string& FileName)
+    : Index(ModelPoolT::Get().Acquire(FileName))
+{
+}
+
+ModelProxyT::ModelProxyT(const ModelProxyT& Other)
+    : ModelT(),
+      Index(Other.Index)
+{
+    ModelPoolT::Get().AddRef(Index);
+}
+
+ModelProxyT& ModelProxyT::operator=(const ModelProxyT& Other)
+{
+    // The other reference is taken first, so that releasing our own model (which may hold the
+    // other one, as a level-of-detail model holds its members) never deletes it. Self-assignment
+    // leaves the count as it was.
+    ModelPoolT& Pool = ModelPoolT::Get();
+    Pool.AddRef(Other.Index);
+    Pool.Release(Index);
+    Index = Other.Index;
+    return *this;
+}
+
+ModelProxyT::~ModelProxyT()
+{
+    ModelPoolT::Get().Release(Index);
+}
+
+ModelT* ModelProxyT::GetModel() const
+{
+    return ModelPoolT::Get().GetModel(Index);
+}
+
+const std::string& ModelProxyT::GetFileName() const
+{
+    return GetModel()->GetFileName();
+}
+
+void ModelProxyT::Draw(int SequenceNr, float FrameNr, float LodDist, const ModelT* SuperModel) const
+{
+    GetModel()->Draw(SequenceNr, FrameNr, LodDist, SuperModel);
+}
+
+bool ModelProxyT::GetGuiPlane(int SequenceNr, float FrameNr, float LodDist,
+                              Vector3T<float>& GuiOrigin, Vector3T<float>& GuiAxisX, Vector3T<float>& GuiAxisY) const
+{
+    return GetModel()->GetGuiPlane(SequenceNr, FrameNr, LodDist, GuiOrigin, GuiAxisX, GuiAxisY);
+}
+
+void ModelProxyT::Print() const
+{
+    GetModel()->Print();
+}
+
+int ModelProxyT::GetNrOfSequences() const
+{
+    return GetModel()->GetNrOfSequences();
+}
+
+const float* ModelProxyT::GetSequenceBB(int SequenceNr, float FrameNr) const
+{
+    return GetModel()->GetSequenceBB(SequenceNr, FrameNr);
+}
+
+float ModelProxyT::AdvanceFrameNr(int SequenceNr, float FrameNr, float DeltaTime, bool Loop) const
+{
+    return GetModel()->AdvanceFrameNr(SequenceNr, FrameNr, DeltaTime, Loop);
+}

@@ -1,0 +1,161 @@
+#include "ModelFiles.hpp"
+
+#include "Models/ModelDlod.hpp"
+#include "Models/ModelDummy.hpp"
+#include "Models/ModelPool.hpp"
+#include "Models/ModelProxy.hpp"
+#include "Models/ModelZnMdl.hpp"
+
+#include <typeinfo>
+
+namespace
+{
+    ModelPoolT& Pool() { return ModelPoolT::Get(); }
+
+    // The slot that a proxy stands for, found through the pool.
+    unsigned long SlotOf(const ModelProxyT& Proxy)
+    {
+        for (unsigned long i = 0; i < Pool().GetNrOfSlots(); i++)
+            if (Pool().GetModel(i) == Proxy.GetModel()) return i;
+        ADD_FAILURE() << "proxy not in the pool";
+        return 0;
+    }
+
+    using ModelPoolTest = ModelFilesTest;
+}
+
+TEST_F(ModelPoolTest, DummyNameAndDefaultProxyShareSlotZero)
+{
+    const unsigned long Before = Pool().GetRefCount(0);
+    {
+        const ModelProxyT Named("dummy");
+        const ModelProxyT Default;
+        EXPECT_EQ(SlotOf(Named), 0u);
+        EXPECT_EQ(SlotOf(Default), 0u);
+        EXPECT_EQ(Pool().GetRefCount(0), Before + 2);
+        EXPECT_EQ(Named.GetFileName(), "dummy");
+    }
+    EXPECT_EQ(Pool().GetRefCount(0), Before);
+    EXPECT_NE(Pool().GetModel(0), nullptr);   // the pool's own reference keeps it
+}
+
+TEST_F(ModelPoolTest, DummyBehaviourAndEmptyName)
+{
+    const ModelProxyT Empty("");
+    EXPECT_NE(SlotOf(Empty), 0u);
+    EXPECT_EQ(typeid(*Empty.GetModel()), typeid(ModelDummyT));
+    EXPECT_EQ(Empty.GetFileName(), "");
+    EXPECT_EQ(Empty.GetNrOfSequences(), 1);
+    EXPECT_EQ(Empty.AdvanceFrameNr(0, 3.0f, 1.0f, true), 0.0f);
+
+    const float* BB = Empty.GetSequenceBB(0, 0.0f);
+    for (int i = 0; i < 6; i++) EXPECT_EQ(BB[i], 0.0f);
+
+    Vector3T<float> O(1, 2, 3), X, Y;
+    EXPECT_FALSE(Empty.GetGuiPlane(0, 0.0f, 0.0f, O, X, Y));
+    EXPECT_EQ(O, Vector3T<float>(1, 2, 3));
+
+    testing::internal::CaptureStdout();
+    Empty.Print();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "A dummy model. FileName: \"\"\n");
+}
+
+TEST_F(ModelPoolTest, SharedByNameCountedAndSlotReused)
+{
+    const std::string File = Name("Crate.zmdl");
+    unsigned long Slot, SlotsBefore;
+    {
+        const ModelProxyT A(File);
+        const ModelProxyT B(File);
+        Slot = SlotOf(A);
+        EXPECT_EQ(A.GetModel(), B.GetModel());
+        EXPECT_EQ(Pool().GetRefCount(Slot), 2u);
+
+        const ModelProxyT C(A);
+        EXPECT_EQ(Pool().GetRefCount(Slot), 3u);
+        SlotsBefore = Pool().GetNrOfSlots();
+    }
+    EXPECT_EQ(Pool().GetModel(Slot), nullptr);
+    EXPECT_EQ(Pool().GetRefCount(Slot), 0u);
+
+    const ModelProxyT Next(Name("Other.zmdl"));
+    EXPECT_EQ(SlotOf(Next), Slot);   // the freed slot comes before any growth
+    EXPECT_EQ(Pool().GetNrOfSlots(), SlotsBefore);
+}
+
+TEST_F(ModelPoolTest, LoaderChosenByCaseSensitiveEnding)
+{
+    const struct { const char* Name; const std::type_info& Type; } Cases[] = {
+        { "a.zmdl",    typeid(ModelZnMdlT) },   // never the studio loader, whose ending it shares
+        { "a.dae",     typeid(ModelZnMdlT) },
+        { "a.collada", typeid(ModelZnMdlT) },
+        { "a.ZMDL",    typeid(ModelDummyT) },   // endings are case-sensitive
+        { "a.dlod",    typeid(ModelDummyT) },   // the file is missing
+        { "a.txt",     typeid(ModelDummyT) },
+        { "zmdl",      typeid(ModelZnMdlT) },   // no dot needed
+    };
+    for (const auto& Case : Cases)
+    {
+        const ModelProxyT Proxy(Name(Case.Name));
+        EXPECT_EQ(typeid(*Proxy.GetModel()), Case.Type) << Case.Name;
+    }
+}
+
+TEST_F(ModelPoolTest, ModelAnsweringToAnotherNameIsBuiltAgain)
+{
+    const ModelProxyT A(Name("Scene.dae"));
+    const ModelProxyT B(Name("Scene.dae"));
+    EXPECT_EQ(A.GetFileName(), Name("Scene.zmdl"));
+    EXPECT_NE(A.GetModel(), B.GetModel());   // "Scene.dae" is nobody's name
+
+    const ModelProxyT C(Name("Scene.zmdl"));
+    EXPECT_EQ(C.GetModel(), A.GetModel());
+}
+
+TEST_F(ModelPoolTest, Assignment)
+{
+    ModelProxyT A(Name("A.zmdl"));
+    const unsigned long SlotA = SlotOf(A);
+
+    A = A;
+    EXPECT_EQ(Pool().GetRefCount(SlotA), 1u);
+
+    const ModelProxyT B(Name("B.zmdl"));
+    const unsigned long SlotB = SlotOf(B);
+    A = B;
+    EXPECT_EQ(Pool().GetModel(SlotA), nullptr);   // A held the last reference
+    EXPECT_EQ(Pool().GetRefCount(SlotB), 2u);
+    EXPECT_EQ(A.GetModel(), B.GetModel());
+}
+
+TEST_F(ModelPoolTest, FailureCachedWhileHeldThenRetried)
+{
+    const std::string File = Name("Lod.dlod");
+    ModelProxyT Failed(File);
+    EXPECT_EQ(typeid(*Failed.GetModel()), typeid(ModelDummyT));
+
+    Write("Lod.dlod", "M.zmdl 0 100\n");
+    {
+        const ModelProxyT Again(File);
+        EXPECT_EQ(Again.GetModel(), Failed.GetModel());   // no new attempt while the dummy is held
+    }
+
+    Failed = ModelProxyT();
+    const ModelProxyT Retried(File);
+    EXPECT_EQ(typeid(*Retried.GetModel()), typeid(ModelDlodT));
+}
+
+TEST(ModelZnMdlTest, NameAndPrint)
+{
+    EXPECT_EQ(ModelZnMdlT::GetZnMdlName("Models/Car.dae"), "Models/Car.zmdl");
+    EXPECT_EQ(ModelZnMdlT::GetZnMdlName("Models/Car.zmdl"), "Models/Car.zmdl");
+    EXPECT_EQ(ModelZnMdlT::GetZnMdlName("Models/collada"), "Models/collada.zmdl");
+
+    const ModelZnMdlT Model("Car.collada");
+    EXPECT_EQ(Model.GetFileName(), "Car.zmdl");
+    EXPECT_EQ(Model.GetNrOfSequences(), 1);
+
+    testing::internal::CaptureStdout();
+    Model.Print();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nThis is zmdl model. FileName: \"Car.zmdl\"\n");
+}
