@@ -3,13 +3,12 @@
 #include "ScriptWords.hpp"
 #include "Table.hpp"
 
-#include "Core/Platform/Directory.hpp"
+#include "Core/Platform/FileTreeWalk.hpp"
 #include "Core/TextParser/TextParser.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <strings.h>
 
 MaterialManagerI* MaterialManager = nullptr;
 
@@ -29,11 +28,6 @@ namespace
             Data.PushBack(float(ZeroToOne ? Value * 0.5 + 0.5 : Value));
         }
         return Table.release();
-    }
-
-    bool HasScriptExtension(const std::string& Name)
-    {
-        return Name.size() > 5 && Name.compare(Name.size() - 5, 5, ".zmat") == 0;
     }
 
     void Append(ArrayT<MaterialT*>& To, const ArrayT<MaterialT*>& From)
@@ -126,27 +120,11 @@ ArrayT<MaterialT*> MaterialManagerImplT::RegisterMaterialScriptsInDir(const std:
                                                                       bool Recurse)
 {
     ArrayT<MaterialT*> NewMaterials;
-    if (DirName.empty()) return NewMaterials;
 
-    std::vector<zn::DirEntryT> Entries;
-    zn::ListDirectory(DirName, Entries);   // sorted; what was listed before a failure still counts
-
-    for (const zn::DirEntryT& Entry : Entries)
+    zn::ForEachFileInDir(DirName, ".zmat", Recurse, [&](const std::string& Path, const std::string&)
     {
-        if (strcasecmp(Entry.Name.c_str(), "cvs") == 0) continue;
-
-        const std::string Path = DirName + "/" + Entry.Name;
-
-        // Only regular files are ever read as scripts; a directory is never opened as a file.
-        if (Entry.IsRegularFile)
-        {
-            if (HasScriptExtension(Entry.Name)) Append(NewMaterials, RegisterMaterialScript(Path, BaseDir));
-        }
-        else if (Entry.IsDirectory && Recurse)
-        {
-            Append(NewMaterials, RegisterMaterialScriptsInDir(Path, BaseDir, true));
-        }
-    }
+        Append(NewMaterials, RegisterMaterialScript(Path, BaseDir));
+    });
 
     return NewMaterials;
 }

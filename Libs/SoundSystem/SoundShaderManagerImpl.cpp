@@ -2,21 +2,15 @@
 #include "SoundShader.hpp"
 #include "SoundShaderScript.hpp"
 
-#include "Core/Platform/Directory.hpp"
+#include "Core/Platform/FileTreeWalk.hpp"
 #include "Core/TextParser/TextParser.hpp"
 #include "FileSys/FileMan.hpp"
 
 #include <cstdio>
 #include <memory>
-#include <strings.h>
 
 namespace
 {
-    bool HasScriptExtension(const std::string& Path)
-    {
-        return Path.size() > 5 && Path.compare(Path.size() - 5, 5, ".zaud") == 0;
-    }
-
     void Append(ArrayT<SoundShaderT*>& To, const ArrayT<SoundShaderT*>& From)
     {
         for (unsigned long i = 0; i < From.Size(); i++) To.PushBack(From[i]);
@@ -84,27 +78,11 @@ ArrayT<SoundShaderT*> SoundShaderManagerImplT::RegisterSoundShaderScriptsInDir(c
                                                                                const std::string& ModDir, bool Recurse)
 {
     ArrayT<SoundShaderT*> NewShaders;
-    if (DirName.empty()) return NewShaders;
 
-    std::vector<zn::DirEntryT> Entries;
-    zn::ListDirectory(DirName, Entries);   // sorted; what was listed before a failure still counts
-
-    for (const zn::DirEntryT& Entry : Entries)
+    zn::ForEachFileInDir(DirName, ".zaud", Recurse, [&](const std::string& Path, const std::string&)
     {
-        if (strcasecmp(Entry.Name.c_str(), "cvs") == 0) continue;
-
-        const std::string Path = DirName + "/" + Entry.Name;
-
-        // Only regular files are ever read as scripts; a directory is never opened as a file.
-        if (Entry.IsRegularFile)
-        {
-            if (HasScriptExtension(Path)) Append(NewShaders, RegisterSoundShaderScript(Path, ModDir));
-        }
-        else if (Entry.IsDirectory && Recurse)
-        {
-            Append(NewShaders, RegisterSoundShaderScriptsInDir(Path, ModDir, true));
-        }
-    }
+        Append(NewShaders, RegisterSoundShaderScript(Path, ModDir));
+    });
 
     return NewShaders;
 }

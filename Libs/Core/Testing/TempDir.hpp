@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,16 @@ namespace zn
 
         const std::filesystem::path& Path() const { return Dir; }
         std::string operator/(const std::string& Name) const { return (Dir / Name).string(); }
+
+        // Writes Data as the file RelName below the directory, making the directories on its way,
+        // and returns the file's path.
+        std::string Write(const std::string& RelName, const std::string& Data) const
+        {
+            const std::filesystem::path File = Dir / RelName;
+            std::filesystem::create_directories(File.parent_path());
+            std::ofstream(File, std::ios::binary) << Data;
+            return File.string();
+        }
 
     private:
         std::filesystem::path Dir;

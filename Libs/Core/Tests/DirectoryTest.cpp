@@ -1,4 +1,5 @@
 #include "Core/Platform/Directory.hpp"
+#include "Core/Platform/FileTreeWalk.hpp"
 #include "Core/Testing/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -25,4 +26,35 @@ TEST(ListDirectory, SortedWithKinds)
 
     EXPECT_FALSE(zn::ListDirectory((Dir / "missing").string(), Entries));
     EXPECT_TRUE(Entries.empty());
+}
+
+TEST(ForEachFileInDir, RegularFilesBySuffixInNameOrder)
+{
+    namespace fs = std::filesystem;
+    const zn::TempDirT Temp("zn_filewalk");
+    for (const char* File : { "b.zs", "a.zs", "c.zs.bak", "d.ZS", "CVS/e.zs", "cvs/f.zs", "Sub/h.zs", "Sub/Deeper/i.zs",
+                              "a_dir.zs/g.zs", "Sub/cvs" })
+        Temp.Write(File, "x");
+    fs::create_directories(Temp.Path() / "empty.zs");   // a directory is never visited as a file
+    fs::create_symlink(Temp.Path() / "b.zs", Temp.Path() / "link.zs");
+    fs::create_symlink(Temp.Path() / "missing", Temp.Path() / "dangling.zs");
+
+    const std::string Dir = Temp.Path().string();
+    const auto Walk = [](const std::string& Root, const std::string& Suffix, bool Recurse)
+    {
+        std::string Visited;
+        zn::ForEachFileInDir(Root, Suffix, Recurse, [&](const std::string& Path, const std::string& Name)
+        {
+            EXPECT_EQ(Path.substr(Path.size() - Name.size() - 1), "/" + Name);
+            Visited += Path.substr(Root.size()) + " ";
+        });
+        return Visited;
+    };
+
+    // Byte order: upper case before lower case; a subdirectory is walked at its place.
+    EXPECT_EQ(Walk(Dir, ".zs", true), "/Sub/Deeper/i.zs /Sub/h.zs /a.zs /a_dir.zs/g.zs /b.zs /link.zs ");
+    EXPECT_EQ(Walk(Dir, ".zs", false), "/a.zs /b.zs /link.zs ");
+    EXPECT_EQ(Walk(Dir + "/Sub", "", false), "/h.zs ");   // a file named "cvs" is skipped too
+    EXPECT_EQ(Walk(Dir + "/missing", ".zs", true), "");
+    EXPECT_EQ(Walk("", ".zs", true), "");
 }

@@ -25,12 +25,7 @@ namespace zn
 
             std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
 
-            void WriteFile(const std::string& Name, const std::string& Data) const
-            {
-                const std::filesystem::path P = Dir / Name;
-                std::filesystem::create_directories(P.parent_path());
-                std::ofstream(P, std::ios::binary) << Data;
-            }
+            void WriteFile(const std::string& Name, const std::string& Data) const { Temp.Write(Name, Data); }
 
             // The printed text so far, emptied for the next check.
             std::string TakeOutput()

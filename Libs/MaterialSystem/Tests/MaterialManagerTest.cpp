@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -18,13 +17,7 @@ namespace
     class MaterialManagerTest : public testing::Test
     {
     protected:
-        std::string Write(const std::string& RelName, const std::string& Text)
-        {
-            const fs::path Path = Dir / RelName;
-            fs::create_directories(Path.parent_path());
-            std::ofstream(Path, std::ios::binary) << Text;
-            return Path.string();
-        }
+        std::string Write(const std::string& RelName, const std::string& Text) const { return Temp.Write(RelName, Text); }
 
         static std::string Names(const ArrayT<MaterialT*>& Materials)
         {

@@ -1,13 +1,12 @@
 #include "SoundSystem/SoundShader.hpp"
 #include "SoundSystem/SoundShaderManagerImpl.hpp"
 
-#include "Console/Console.hpp"
+#include "Core/Testing/TempDir.hpp"
 #include "FileSys/FileManImpl.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace
 {
@@ -17,22 +16,7 @@ namespace
     class SoundShaderManagerTest : public testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            Dir = fs::temp_directory_path() / ("zn_sndshd_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-            fs::remove_all(Dir);
-            fs::create_directories(Dir);
-        }
-
-        void TearDown() override { fs::remove_all(Dir); }
-
-        std::string Write(const std::string& RelName, const std::string& Text)
-        {
-            const fs::path Path = Dir / RelName;
-            fs::create_directories(Path.parent_path());
-            std::ofstream(Path, std::ios::binary) << Text;
-            return Path.string();
-        }
+        std::string Write(const std::string& RelName, const std::string& Text) const { return Temp.Write(RelName, Text); }
 
         static std::string Names(const ArrayT<SoundShaderT*>& Shaders)
         {
@@ -50,7 +34,8 @@ namespace
             return Result;
         }
 
-        fs::path                Dir;
+        zn::TempDirT            Temp{"zn_sndshd"};
+        fs::path                Dir = Temp.Path();
         std::string             Out;
         SoundShaderManagerImplT Manager;
     };
