@@ -467,5 +467,16 @@ template<class T> bool BezierPatchT<T>::WrapsVert() const requires std::same_as<
     return true;
 }
 
-template class BezierPatchT<float>;
-template class BezierPatchT<double>;
+// Member by member, so that each instance gets only the operations it has.
+template BezierPatchT<float>::BezierPatchT(unsigned long, unsigned long, const ArrayT<Vector3T<float>>&, const ArrayT<Vector3T<float>>&);
+template void  BezierPatchT<float>::Subdivide(unsigned long, unsigned long, bool);
+template void  BezierPatchT<float>::Subdivide(float, float, bool);
+template void  BezierPatchT<float>::ForceLinearMaxLength(float);
+template void  BezierPatchT<float>::ComputeTangentSpace();
+template float BezierPatchT<float>::GetElementArea(unsigned long, unsigned long) const;
+template bool  BezierPatchT<float>::WrapsHorz() const;
+template bool  BezierPatchT<float>::WrapsVert() const;
+
+template BezierPatchT<double>::BezierPatchT(unsigned long, unsigned long, const ArrayT<Vector3T<double>>&);
+template void  BezierPatchT<double>::Subdivide(unsigned long, unsigned long, bool);
+template void  BezierPatchT<double>::Subdivide(double, double, bool);
