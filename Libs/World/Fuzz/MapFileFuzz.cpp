@@ -1,0 +1,70 @@
+// Feeds arbitrary text to the map file reader, entity after entity, as the collision model
+// manager reads it, with a material manager that knows the materials of the seed map.
+#include "World/MapFile.hpp"
+
+#include "Console/Console.hpp"
+#include "Core/TextParser/TextParser.hpp"
+#include "MaterialSystem/MaterialManagerImpl.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+    class SilentConsoleT : public zn::ConsoleI
+    {
+    public:
+        void Print(const std::string&) override {}
+        void DevPrint(const std::string&) override {}
+        void Warning(const std::string&) override {}
+        void DevWarning(const std::string&) override {}
+    };
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Unknown materials are reported on standard output; libFuzzer reports on standard error.
+    if (!std::freopen("/dev/null", "w", stdout)) return 0;
+
+    static SilentConsoleT Silent;
+    zn::Console = &Silent;
+
+    const std::string Script = "/tmp/zn_fuzz_mapfile_" + std::to_string(getpid()) + ".zmat";
+    std::ofstream(Script) << "Walls/Stone { }\nTerrain/Grass { }\n";
+    static MaterialManagerImplT Materials;
+    Materials.RegisterMaterialScript(Script, "");
+    std::remove(Script.c_str());
+    MaterialManager = &Materials;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    const std::string Text(reinterpret_cast<const char*>(Data), Size);
+    TextParserT TP(Text.c_str(), "({})", false, '\0');
+
+    try
+    {
+        for (unsigned long Index = 0; !TP.IsAtEOF(); Index++)
+        {
+            const MapSourceEntityT Entity(Index, TP);
+            for (unsigned long b = 0; b < Entity.Brushes.Size(); b++)
+                for (unsigned long p = 0; p < Entity.Brushes[b].Planes.Size(); p++)
+                    if (Entity.Brushes[b].Planes[p].Material == nullptr) __builtin_trap();
+            for (unsigned long p = 0; p < Entity.Patches.Size(); p++)
+            {
+                const MapSourcePatchT& Patch = Entity.Patches[p];
+                if (Patch.Material == nullptr || Patch.ControlPoints.Size() != 5 * Patch.Width * Patch.Height) __builtin_trap();
+            }
+            for (unsigned long t = 0; t < Entity.Terrains.Size(); t++)
+                if (Entity.Terrains[t].HeightData.Size() != Entity.Terrains[t].SideLength * Entity.Terrains[t].SideLength) __builtin_trap();
+        }
+    }
+    catch (const TextParserT::ParseError&)
+    {
+    }
+    return 0;
+}
