@@ -1,0 +1,92 @@
+#ifndef ZN_TERRAIN_TERRAIN_HPP
+#define ZN_TERRAIN_TERRAIN_HPP
+
+#include "Core/Math3D/BoundingBox3.hpp"
+#include "Core/Math3D/TraceResult.hpp"
+#include "Core/Templates/Array.hpp"
+
+#include <cstdint>
+
+// A heightfield terrain: a square grid of (2^n + 1)^2 height samples spread over a box, with the
+// per-vertex errors and radii that drive its refinement and a min/max quadtree for box traces.
+// A plain value type that owns its arrays. Traces share module-static scratch brushes, so they
+// are not re-entrant.
+class TerrainT
+{
+public:
+    // The empty exception of a failed construction.
+    class InitError {};
+
+    struct VertexT
+    {
+        float x, y, z;   // world position; while loading, z holds the normalised height in [0, 1]
+        float Error;     // largest vertical interpolation error of the vertex and its descendants
+        float Radius;    // bounding sphere of the vertex and the spheres of its descendants
+    };
+
+    struct TreeNodeT
+    {
+        int32_t  Child[4];    // -1 in all four for a leaf; low/low, low-x/high-y, high-x/low-y, high/high
+        float    MinZ;        // world z range of the vertices of the cells below the node
+        float    MaxZ;
+        uint32_t FirstCell;   // leaf: cell index of the block's low corner; 0 in inner nodes
+        uint32_t LastCell;    // leaf: cell index of the block's high corner; 0 in inner nodes
+    };
+
+    // A flat 3 x 3 placeholder from -1 to 1 in x and y at height 0, meant to be assigned over.
+    TerrainT();
+
+    // SideLength^2 heights, row-major (row along y, column along x), 0..65535 mapped onto the
+    // box's z range. A side that is not 2^n + 1 (n >= 1) throws InitError.
+    TerrainT(const unsigned short* Heights, unsigned long SideLength, const BoundingBox3T<float>& Box);
+
+    // Loads the heights from a Terragen ".ter", PGM ".pgm" or bitmap file when HeightMapName is not
+    // NULL, then builds positions, errors, radii and the quadtree. Box is used when given, else
+    // Scale. A bad heightmap gives the flat 3 x 3 grid with FailSafe, else throws InitError.
+    void Init(const char* HeightMapName, const BoundingBox3T<float>* Box, const Vector3T<float>* Scale, bool FailSafe);
+
+    // Sweeps TraceBox (relative to Origin) from Origin to Origin + Dir through the terrain and
+    // lowers Result.Fraction where it hits a triangle; Result otherwise stays as it was.
+    void TraceBoundingBox(const BoundingBox3T<double>& TraceBox, const Vector3T<double>& Origin, const Vector3T<double>& Dir, TraceResultT& Result) const;
+
+    const BoundingBox3T<float>& GetBox() const { return Box; }
+    unsigned long               GetSideLength() const { return SideLength; }
+    unsigned long               GetNumLevels() const { return NumLevels; }
+    const ArrayT<VertexT>&      GetVertices() const { return Vertices; }
+    const ArrayT<TreeNodeT>&    GetTree() const { return Tree; }
+
+    // The vertex of column Col and row Row.
+    const VertexT& GetVertex(unsigned long Col, unsigned long Row) const { return Vertices[Col + Row * SideLength]; }
+
+
+private:
+    VertexT& At(unsigned long Col, unsigned long Row) { return Vertices[Col + Row * SideLength]; }
+
+    void     LoadHeightMap(const char* HeightMapName);
+    void     ComputePositions(const BoundingBox3T<float>* InitBox, const Vector3T<float>* Scale);
+    void     ComputeErrorsAndRadii();
+    void     UpdateVertex(unsigned long Col, unsigned long Row, int dx, int dy, bool WithChildren);
+    TreeNodeT BuildNode(uint32_t First, uint32_t Last, int Depth);
+    void     TraceNode(uint32_t NodeNr, double x0, double y0, double x1, double y1, const BoundingBox3T<double>& TraceBox,
+                       const Vector3T<double>& Origin, const Vector3T<double>& Dir, TraceResultT& Result) const;
+    void     TraceCell(unsigned long Col, unsigned long Row, const BoundingBox3T<double>& TraceBox,
+                       const Vector3T<double>& Origin, const Vector3T<double>& Dir, TraceResultT& Result) const;
+
+    ArrayT<VertexT>      Vertices;
+    uint32_t             SideLength = 0;
+    uint32_t             NumLevels  = 0;
+    BoundingBox3T<float> Box;
+    ArrayT<TreeNodeT>    Tree;
+
+    // Refinement state of the strip builder.
+    uint8_t TrueByte          = 1;
+    uint8_t FalseByte         = 0;
+    bool    SingleSidePending = false;
+    bool    FirstSwapPending  = true;
+    int32_t Level             = 0;
+};
+
+static_assert(sizeof(TerrainT::VertexT) == 20, "five floats per vertex");
+static_assert(sizeof(TerrainT::TreeNodeT) == 32, "32 bytes per quadtree node");
+
+#endif
