@@ -3,14 +3,12 @@
 #include "World/MapFile.hpp"
 
 #include "Console/Console.hpp"
+#include "Core/Testing/FuzzScriptFile.hpp"
 #include "Core/TextParser/TextParser.hpp"
 #include "MaterialSystem/MaterialManagerImpl.hpp"
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -26,17 +24,14 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Unknown materials are reported on standard output; libFuzzer reports on standard error.
-    if (!std::freopen("/dev/null", "w", stdout)) return 0;
+    zn::DropStandardOutput();   // unknown materials are reported there
 
     static SilentConsoleT Silent;
     zn::Console = &Silent;
 
-    const std::string Script = "/tmp/zn_fuzz_mapfile_" + std::to_string(getpid()) + ".zmat";
-    std::ofstream(Script) << "Walls/Stone { }\nTerrain/Grass { }\n";
+    const zn::TempDirT Temp("zn_fuzz");
     static MaterialManagerImplT Materials;
-    Materials.RegisterMaterialScript(Script, "");
-    std::remove(Script.c_str());
+    Materials.RegisterMaterialScript(Temp.Write("Fuzz.zmat", "Walls/Stone { }\nTerrain/Grass { }\n"), "");
     MaterialManager = &Materials;
     return 0;
 }

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 
 namespace
@@ -19,9 +18,7 @@ namespace
     protected:
         void SetUp() override
         {
-            const std::string Script = Temp / "Test.zmat";
-            std::ofstream(Script) << "Walls/Stone { }\nTerrain/Grass { }\n";
-            Materials.RegisterMaterialScript(Script, "");
+            Materials.RegisterMaterialScript(Temp.Write("Test.zmat", "Walls/Stone { }\nTerrain/Grass { }\n"), "");
             Stone = Materials.GetMaterial("Walls/Stone");
             Grass = Materials.GetMaterial("Terrain/Grass");
             ASSERT_NE(Stone, nullptr);
@@ -42,8 +39,7 @@ namespace
         // A parser on a map file with the given text.
         std::unique_ptr<TextParserT> Open(const std::string& Text)
         {
-            const std::string FileName = Temp / ("Map" + std::to_string(FileCount++) + ".zmap");
-            std::ofstream(FileName, std::ios::binary) << Text;
+            const std::string FileName = Temp.Write("Map" + std::to_string(FileCount++) + ".zmap", Text);
             return std::make_unique<TextParserT>(FileName.c_str(), "({})", true, '\0');
         }
 
