@@ -1,5 +1,6 @@
 #include "NodeFactory.hpp"
 
+#include "FaceNode.hpp"
 #include "Stream.hpp"
 
 #include <cstdio>
@@ -14,7 +15,7 @@ namespace zn::SceneGraph
         {
             { "BP",      nullptr },   // BezierPatchNodeT (stream, pool, LMM, SMM)
             { "BspTree", nullptr },   // BspTreeNodeT (everything; reads its children with ReadNode)
-            { "Face",    nullptr },   // FaceNodeT (stream, pool, LMM, SMM)
+            { "Face",    [](const NodeReadContextT& C) -> GenericNodeT* { return FaceNodeT::Read(C); } },
             { "Terrain", nullptr },   // TerrainNodeT (stream, pool, LMM, SMM, Terrains)
             { "Plant",   nullptr },   // PlantNodeT (stream, pool, LMM, SMM, PDM)
             { "Model",   nullptr },   // ModelNodeT (stream, pool, LMM, SMM)
