@@ -1,6 +1,7 @@
 #ifndef ZN_BOTH_GAMESYS_GAME_ENTITY_HPP
 #define ZN_BOTH_GAMESYS_GAME_ENTITY_HPP
 
+#include "Both/GameSys/EntityStateBlock.hpp"
 #include "Core/Math3D/Vector3.hpp"
 
 #include <cstdint>
@@ -11,14 +12,15 @@ namespace zn::GameSys
 
     // One entity of the game module (a player, a door, a monster). The game module creates and
     // frees it through GameI; the engine only holds the pointer, reads the members below in place
-    // and calls the slots from ApplyNamedValue on. The slot order is fixed: the engine and the game
-    // module are built against this declaration. The engine also reads and writes the entity's
-    // state block in place; it joins these members with the state block's declaration.
+    // and calls the slots from ApplyNamedValue on. The member and slot order is fixed: the engine
+    // and the game module are built against this declaration. Both sides read and write State in
+    // place; the engine overwrites it on the client and says so through StateChanged.
     class GameEntityI
     {
     public:
         const uint32_t    ID;              // the entity's index in its world's entity manager
         const uint32_t    WorldFileIndex;  // its map entity in the world file, or 0xFFFFFFFF
+        EntityStateBlockT State;           // all zero until the game module sets it
         GameWorldI* const World;           // the world it lives in
 
     protected:
