@@ -178,14 +178,18 @@ void TerrainT::ComputeErrorsAndRadii()
                 UpdateVertex(f, s, A, 0, a > 1);
             }
 
-        // Square centres, their diagonals alternating like a checkerboard.
+        // Square centres, their diagonals alternating like a checkerboard: the sign flips from
+        // centre to centre along a row, and a row starts with the sign the row before ended on.
         int k = A;
         for (unsigned long f = a; f < S - 1; f += b)
+        {
             for (unsigned long g = a; g < S - 1; g += b)
             {
                 UpdateVertex(g, f, A, k, true);
                 k = -k;
             }
+            k = -k;
+        }
     }
 }
 

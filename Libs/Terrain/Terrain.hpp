@@ -2,6 +2,7 @@
 #define ZN_TERRAIN_TERRAIN_HPP
 
 #include "Core/Math3D/BoundingBox3.hpp"
+#include "Core/Math3D/Plane3.hpp"
 #include "Core/Math3D/TraceResult.hpp"
 #include "Core/Templates/Array.hpp"
 
@@ -9,8 +10,8 @@
 
 // A heightfield terrain: a square grid of (2^n + 1)^2 height samples spread over a box, with the
 // per-vertex errors and radii that drive its refinement and a min/max quadtree for box traces.
-// A plain value type that owns its arrays. Traces share module-static scratch brushes, so they
-// are not re-entrant.
+// A plain value type that owns its arrays. Strips and traces share module-static scratch data,
+// so neither is re-entrant.
 class TerrainT
 {
 public:
@@ -33,6 +34,17 @@ public:
         uint32_t LastCell;    // leaf: cell index of the block's high corner; 0 in inner nodes
     };
 
+    // What a terrain needs of the view, filled by the caller.
+    struct ViewInfoT
+    {
+        bool            cull;        // not read by the terrain
+        float           nu;          // not read by the terrain
+        float           nu_min;      // distance factor at which geomorphing ends (true height)
+        float           nu_max;      // distance factor at which a vertex stops being used
+        Vector3T<float> viewer;      // world units
+        Plane3T<float>  planes[5];   // view frustum; p is inside plane k when planes[k].Dist - dot(Normal, p) >= 0
+    };
+
     // A flat 3 x 3 placeholder from -1 to 1 in x and y at height 0, meant to be assigned over.
     TerrainT();
 
@@ -44,6 +56,11 @@ public:
     // NULL, then builds positions, errors, radii and the quadtree. Box is used when given, else
     // Scale. A bad heightmap gives the flat 3 x 3 grid with FailSafe, else throws InitError.
     void Init(const char* HeightMapName, const BoundingBox3T<float>* Box, const Vector3T<float>* Scale, bool FailSafe);
+
+    // Refines the grid for the view and returns one triangle strip (clockwise seen from +z) over
+    // the whole terrain, geomorphed so that vertices blend in as the viewer approaches. The strip
+    // is shared by all terrains: it stays valid until the next ComputeStrip of any terrain.
+    const ArrayT<Vector3T<float>>& ComputeStrip(const ViewInfoT& View);
 
     // Sweeps TraceBox (relative to Origin) from Origin to Origin + Dir through the terrain and
     // lowers Result.Fraction where it hits a triangle; Result otherwise stays as it was.
@@ -60,6 +77,22 @@ public:
 
 
 private:
+    // A vertex under test during refinement: its grid place and its output position.
+    struct RefineVertexT
+    {
+        int32_t col, row;
+        float   x, y, z;   // z geomorphed
+        float   Radius, Error;
+    };
+
+    RefineVertexT MakeRefineVertex(int32_t Col, int32_t Row) const;
+    bool          IsActive(RefineVertexT& R, float MorphZ, int& Mask) const;
+    void          RefineBoth(const RefineVertexT& A, const RefineVertexT& B, const RefineVertexT& P, const RefineVertexT& Q, bool p, bool q, int Mask);
+    void          RefineP(const RefineVertexT& A, const RefineVertexT& B, const RefineVertexT& P, bool p, int Mask);
+    void          RefineChainQ(RefineVertexT A, RefineVertexT B, const RefineVertexT& Q, bool f, int Mask);
+    void          Append(const RefineVertexT& R);
+    void          FirstOrSwap(const RefineVertexT& X);
+
     VertexT& At(unsigned long Col, unsigned long Row) { return Vertices[Col + Row * SideLength]; }
 
     void     LoadHeightMap(const char* HeightMapName);

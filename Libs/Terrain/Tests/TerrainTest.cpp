@@ -144,6 +144,23 @@ TEST(Terrain, ErrorsAreNestedFromDescendants)
     EXPECT_FLOAT_EQ(T.GetVertex(7, 0).Error, 0);
 }
 
+TEST(Terrain, SquareCentresSplitAlongACheckerboardOfDiagonals)
+{
+    // In a 9 x 9 grid, the centre (1, 3) lies in the second row of finest squares, so its split
+    // runs from (0, 4) to (2, 2), unlike (1, 1), whose split runs from (0, 0) to (2, 2). Raising
+    // (2, 4) with the edge midpoints of its square in line keeps every error around (1, 3) at 0
+    // but its own, which is its height above the mean of (0, 4) and (2, 2).
+    const TerrainT T = MakeTerrain(9, MakeBox(0, 0, 0, 8, 8, 65535), [](unsigned long Col, unsigned long Row)
+    {
+        if (Col == 2 && Row == 4) return 2000;
+        if ((Col == 2 && Row == 3) || (Col == 1 && Row == 4) || (Col == 1 && Row == 3)) return 1000;
+        return 0;
+    });
+
+    EXPECT_NEAR(T.GetVertex(1, 3).Error, 1000, 0.01);
+    EXPECT_NEAR(T.GetVertex(1, 1).Error, 0, 0.01);
+}
+
 TEST(Terrain, DefaultIsAFlatThreeByThree)
 {
     const TerrainT T;
