@@ -1,5 +1,6 @@
 #include "GuiSys/GlyphFont.hpp"
 #include "GuiSys/Tests/GuiTestEnv.hpp"
+#include "GuiSys/Tests/TestFont.hpp"
 
 #include "Core/Testing/TempDir.hpp"
 #include "Core/TextParser/TextParser.hpp"
@@ -7,54 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 using namespace zn::GuiSys;
-using zn::GuiSys::Testing::GuiTestEnvT;
-
-namespace
-{
-    // The glyph records of the test font: glyph 0 (the box), 'A' (1) and 'V' (2).
-    const char* const TestGlyphs =
-        "glyph - 0 0 5 4 4 0 0.0 0.0 0.1 0.1\n"
-        "glyph 65 1 10 10 8 10 0 0.1 0.2 0.3 0.4\n"
-        "glyph 86 2 12 9 6 12 0 0.5 0.6 0.7 0.8\n";
-
-    // "A" then "V" kerns by -2; the record after glyph 0 must never apply.
-    const char* const TestKerning = "k 1 2 -2\nk 0 2 -100\n";
-
-    // A font description whose ascender tells the sizes apart.
-    std::string MakeFontDescr(float Ascender, const std::string& Glyphs = TestGlyphs, const std::string& Kerning = TestKerning,
-                              int GlyphOfV = 2)
-    {
-        std::string s = "global " + std::to_string(Ascender) + " -3 20\n";
-        for (int c = 0; c < 256; c++) s += c == 'A' ? "1 " : c == 'V' ? std::to_string(GlyphOfV) + " " : "0 ";
-        return s + "\nmatname Test/Page\n" + Glyphs + Kerning;
-    }
-
-    void WriteFile(const std::string& Path, const std::string& Text)
-    {
-        std::ofstream(Path, std::ios::binary) << Text;
-    }
-
-    // A font directory with the page material and the three sizes; the ascenders are 1, 10, 100.
-    struct TestFontT
-    {
-        zn::TempDirT Dir{"zn_glyphfont"};
-
-        TestFontT()
-        {
-            WriteFile(Dir / "Page.zmat", "Test/Page\n{\n    diffusemap Page.png\n}\n");
-            WriteFile(Dir / "FontDescr_12.zfont", MakeFontDescr(1.0f));
-            WriteFile(Dir / "FontDescr_24.zfont", MakeFontDescr(10.0f));
-            WriteFile(Dir / "FontDescr_48.zfont", MakeFontDescr(100.0f));
-        }
-
-        std::string Name() const { return Dir.Path().string(); }
-    };
-
-}
+using namespace zn::GuiSys::Testing;
 
 TEST(GlyphFont, ScaleChoosesTheSize)
 {

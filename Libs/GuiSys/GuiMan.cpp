@@ -1,0 +1,3 @@
+#include "GuiSys/GuiMan.hpp"
+
+zn::GuiSys::GuiManI* zn::GuiSys::GuiManager = nullptr;
