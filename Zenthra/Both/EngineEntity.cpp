@@ -3,6 +3,7 @@
 #include "Both/GameSys/Game.hpp"
 #include "Both/GameSys/GameEntity.hpp"
 #include "Both/GameSys/GameWorld.hpp"
+#include "Both/Network/Messages.hpp"
 #include "Both/Network/NetData.hpp"
 #include "Console/Console.hpp"
 #include "Console/ConsoleInterpreter.hpp"
@@ -134,13 +135,15 @@ void EngineEntityT::WriteBaseLine(uint32_t SentClientBaseLineFrameNr, ArrayT<Arr
 {
     if (SentClientBaseLineFrameNr >= BaseLineFrameNr) return;
 
-    NetDataT Msg;
-    Msg.WriteByte(2);   // SC1_EntityBaseLine
-    Msg.WriteLong(Entity->ID);
-    Msg.WriteLong(Entity->GetTypeNr());
-    Msg.WriteLong(Entity->WorldFileIndex);
-    EntityFieldBlockT::NonZero(BaseLine).Write(Msg);
-    OutDatas.PushBack(Msg.Data);
+    Msg::SC1_EntityBaseLineT BaseLineMsg;
+    BaseLineMsg.EntityID       = Entity->ID;
+    BaseLineMsg.TypeNr         = Entity->GetTypeNr();
+    BaseLineMsg.WorldFileIndex = Entity->WorldFileIndex;
+    BaseLineMsg.Fields         = EntityFieldBlockT::NonZero(BaseLine);
+
+    NetDataT Out;
+    BaseLineMsg.Write(Out);
+    OutDatas.PushBack(Out.Data);
 }
 
 bool EngineEntityT::WriteDeltaUpdate(bool SendFromBaseLine, uint32_t ClientFrameNr, NetDataT& OutData, bool ForceInfo) const
@@ -153,12 +156,10 @@ bool EngineEntityT::WriteDeltaUpdate(bool SendFromBaseLine, uint32_t ClientFrame
         Base = &OldStates[ClientFrameNr & (OldStates.Size() - 1)];
     }
 
-    const EntityFieldBlockT Block = EntityFieldBlockT::Changes(Entity->State, *Base);
-    if (Block.FieldMask == 0 && !ForceInfo) return true;
-
-    OutData.WriteByte(4);   // SC1_EntityDelta
-    OutData.WriteLong(Entity->ID);
-    Block.Write(OutData);
+    Msg::SC1_EntityDeltaT Delta;
+    Delta.EntityID = Entity->ID;
+    Delta.Fields   = EntityFieldBlockT::Changes(Entity->State, *Base);
+    if (Delta.Fields.FieldMask != 0 || ForceInfo) Delta.Write(OutData);
     return true;
 }
 
