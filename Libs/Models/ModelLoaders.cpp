@@ -1,6 +1,7 @@
 #include "Models/ModelLoaders.hpp"
 
 #include "Models/ModelDlod.hpp"
+#include "Models/ModelMd5.hpp"
 #include "Models/ModelZnMdl.hpp"
 
 #include "Core/TextParser/EndsWith.hpp"
@@ -37,9 +38,9 @@ namespace
         { "dae",     Load<ModelZnMdlT> },
         { "dlod",    Load<ModelDlodT> },
         { "mdl",     Unsupported },
-        { "md5",     Unsupported },
-        { "md5mesh", Unsupported },
-        { "md5anim", Unsupported },
+        { "md5",     Load<ModelMd5T> },
+        { "md5mesh", Load<ModelMd5T> },
+        { "md5anim", Load<ModelMd5T> },
         { "lwo",     Unsupported },
     };
 }

@@ -1,0 +1,25 @@
+#ifndef ZN_MODELS_MD5_MATH_HPP
+#define ZN_MODELS_MD5_MATH_HPP
+
+#include "Models/ModelMd5.hpp"
+
+namespace zn::Models::Md5
+{
+    // The w of a unit quaternion from its x, y, z: -sqrt(1 - x² - y² - z²), or 0 when the
+    // radicand is negative.
+    float GetQuaternionW(const float Qtr[3]);
+
+    // The joint matrix of a position and a quaternion (x, y, z, w).
+    MatrixT GetJointMatrix(const float Pos[3], float qx, float qy, float qz, float qw);
+
+    // M times the point P.
+    void Transform(const MatrixT& M, const float P[3], float Out[3]);
+
+    // The skinned position of a vertex: one weight uses the joint matrix alone (its value is
+    // ignored), several sum Weight times the transformed position, none gives the origin.
+    // Every index must have been checked.
+    void SkinVertex(const ModelMd5T::VertexT& Vertex, const ArrayT<ModelMd5T::WeightT>& Weights,
+                    const ArrayT<MatrixT>& JointMatrices, float Out[3]);
+}
+
+#endif
