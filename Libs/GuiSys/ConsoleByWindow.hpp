@@ -1,0 +1,30 @@
+#ifndef ZN_GUISYS_CONSOLEBYWINDOW_HPP
+#define ZN_GUISYS_CONSOLEBYWINDOW_HPP
+
+#include "Console/Console.hpp"
+
+namespace zn::GuiSys
+{
+    class WindowT;
+
+    // A console that appends all output to the text of a GUI window, such as the output window
+    // of the console GUI. It does not keep the window alive: whoever installs it installs another
+    // console before the window goes. With a NULL window the output is dropped.
+    class ConsoleByWindowT : public ConsoleI
+    {
+    public:
+        explicit ConsoleByWindowT(WindowT* Window_) : Window(Window_) {}
+
+        void Print(const std::string& s) override;
+        void DevPrint(const std::string& s) override;
+        void Warning(const std::string& s) override;
+        void DevWarning(const std::string& s) override;
+
+    private:
+        void Append(const char* Prefix, const std::string& s);
+
+        WindowT* const Window;
+    };
+}
+
+#endif
