@@ -15,6 +15,19 @@ namespace
 
     // The body of a message without one: there is nothing to run past the end.
     bool NoBody(const NetDataT& In) { return !In.ReadOfl; }
+
+    // The many messages whose body is one string.
+    void WriteTextMessage(NetDataT& Out, uint8_t Type, const std::string& Text)
+    {
+        Out.WriteByte(char(Type));
+        Out.WriteString(Text);
+    }
+
+    bool ReadTextMessage(NetDataT& In, std::string& Text)
+    {
+        Text = ReadText(In);
+        return !In.ReadOfl;
+    }
 }
 
 std::string Msg::CutText(const std::string& Text)
@@ -73,41 +86,14 @@ bool Msg::CS0_RemoteCommandT::Read(NetDataT& In)
 void Msg::SC0_AckT::Write(NetDataT& Out) const { Out.WriteByte(SC0_Ack); }
 bool Msg::SC0_AckT::Read(NetDataT& In)         { return NoBody(In); }
 
-void Msg::SC0_ConnectAckT::Write(NetDataT& Out) const
-{
-    Out.WriteByte(SC0_Ack);
-    Out.WriteString(GameName);
-}
+void Msg::SC0_ConnectAckT::Write(NetDataT& Out) const { WriteTextMessage(Out, SC0_Ack, GameName); }
+bool Msg::SC0_ConnectAckT::Read(NetDataT& In)         { return ReadTextMessage(In, GameName); }
 
-bool Msg::SC0_ConnectAckT::Read(NetDataT& In)
-{
-    GameName = ReadText(In);
-    return !In.ReadOfl;
-}
+void Msg::SC0_NackT::Write(NetDataT& Out) const { WriteTextMessage(Out, SC0_Nack, Reason); }
+bool Msg::SC0_NackT::Read(NetDataT& In)         { return ReadTextMessage(In, Reason); }
 
-void Msg::SC0_NackT::Write(NetDataT& Out) const
-{
-    Out.WriteByte(SC0_Nack);
-    Out.WriteString(Reason);
-}
-
-bool Msg::SC0_NackT::Read(NetDataT& In)
-{
-    Reason = ReadText(In);
-    return !In.ReadOfl;
-}
-
-void Msg::SC0_RemoteReplyT::Write(NetDataT& Out) const
-{
-    Out.WriteByte(SC0_RemoteReply);
-    Out.WriteString(Text);
-}
-
-bool Msg::SC0_RemoteReplyT::Read(NetDataT& In)
-{
-    Text = ReadText(In);
-    return !In.ReadOfl;
-}
+void Msg::SC0_RemoteReplyT::Write(NetDataT& Out) const { WriteTextMessage(Out, SC0_RemoteReply, Text); }
+bool Msg::SC0_RemoteReplyT::Read(NetDataT& In)         { return ReadTextMessage(In, Text); }
 
 void Msg::SC1_WorldInfoT::Write(NetDataT& Out) const
 {
@@ -188,17 +174,8 @@ bool Msg::SC1_ClientLeftT::Read(NetDataT& In)
     return !In.ReadOfl;
 }
 
-void Msg::SC1_ChatTextT::Write(NetDataT& Out) const
-{
-    Out.WriteByte(SC1_ChatText);
-    Out.WriteString(Text);
-}
-
-bool Msg::SC1_ChatTextT::Read(NetDataT& In)
-{
-    Text = ReadText(In);
-    return !In.ReadOfl;
-}
+void Msg::SC1_ChatTextT::Write(NetDataT& Out) const { WriteTextMessage(Out, SC1_ChatText, Text); }
+bool Msg::SC1_ChatTextT::Read(NetDataT& In)         { return ReadTextMessage(In, Text); }
 
 void Msg::CS1_PlayerCmdT::Write(NetDataT& Out) const
 {
@@ -242,29 +219,11 @@ Msg::CS1_PlayerCmdT Msg::CS1_PlayerCmdT::FromCommand(const GameSys::PlayerComman
 void Msg::CS1_QuitT::Write(NetDataT& Out) const { Out.WriteByte(CS1_Quit); }
 bool Msg::CS1_QuitT::Read(NetDataT& In)         { return NoBody(In); }
 
-void Msg::CS1_ChatT::Write(NetDataT& Out) const
-{
-    Out.WriteByte(CS1_Chat);
-    Out.WriteString(Text);
-}
+void Msg::CS1_ChatT::Write(NetDataT& Out) const { WriteTextMessage(Out, CS1_Chat, Text); }
+bool Msg::CS1_ChatT::Read(NetDataT& In)         { return ReadTextMessage(In, Text); }
 
-bool Msg::CS1_ChatT::Read(NetDataT& In)
-{
-    Text = ReadText(In);
-    return !In.ReadOfl;
-}
-
-void Msg::CS1_WorldInfoReceivedT::Write(NetDataT& Out) const
-{
-    Out.WriteByte(CS1_WorldInfoReceived);
-    Out.WriteString(WorldName);
-}
-
-bool Msg::CS1_WorldInfoReceivedT::Read(NetDataT& In)
-{
-    WorldName = ReadText(In);
-    return !In.ReadOfl;
-}
+void Msg::CS1_WorldInfoReceivedT::Write(NetDataT& Out) const { WriteTextMessage(Out, CS1_WorldInfoReceived, WorldName); }
+bool Msg::CS1_WorldInfoReceivedT::Read(NetDataT& In)         { return ReadTextMessage(In, WorldName); }
 
 void Msg::CS1_FrameAckT::Write(NetDataT& Out) const
 {

@@ -1,5 +1,6 @@
 #include "Both/EntityFieldBlock.hpp"
 #include "Both/Network/NetData.hpp"
+#include "Both/Network/Tests/NetBytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +12,11 @@
 using zn::EntityFieldBlockT;
 using zn::GameSys::EntityStateBlockT;
 
+using zn::Testing::Bytes;
+using zn::Testing::FromBytes;
+
 namespace
 {
-    std::vector<unsigned char> Bytes(const NetDataT& Msg)
-    {
-        std::vector<unsigned char> Result;
-        for (unsigned long i = 0; i < Msg.Data.Size(); i++) Result.push_back(static_cast<unsigned char>(Msg.Data[i]));
-        return Result;
-    }
-
-    NetDataT FromBytes(const std::vector<unsigned char>& In)
-    {
-        NetDataT Msg;
-        for (const unsigned char B : In) Msg.WriteByte(static_cast<char>(B));
-        return Msg;
-    }
-
     // Every transported field, compared as it arrives (doubles through float).
     void ExpectSameOnWire(const EntityStateBlockT& A, const EntityStateBlockT& B, const char* Name)
     {

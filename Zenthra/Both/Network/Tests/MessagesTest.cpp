@@ -1,5 +1,6 @@
 #include "Both/Network/Messages.hpp"
 #include "Both/Network/NetData.hpp"
+#include "Both/Network/Tests/NetBytes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +10,11 @@
 
 namespace Msg = zn::Msg;
 
+using zn::Testing::Bytes;
+using zn::Testing::FromBytes;
+
 namespace
 {
-    std::vector<unsigned char> Bytes(const NetDataT& M)
-    {
-        std::vector<unsigned char> Result;
-        for (unsigned long i = 0; i < M.Data.Size(); i++) Result.push_back(static_cast<unsigned char>(M.Data[i]));
-        return Result;
-    }
-
-    NetDataT FromBytes(const std::vector<unsigned char>& In)
-    {
-        NetDataT M;
-        for (const unsigned char B : In) M.WriteByte(static_cast<char>(B));
-        return M;
-    }
-
     // One message: how it is written, how a receiver reads its body and writes it again, and
     // (where it says something) the exact bytes.
     struct RowT

@@ -1,26 +1,13 @@
 #include "Both/Network/NetData.hpp"
+#include "Both/Network/Tests/NetBytes.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace
-{
-    std::vector<unsigned char> Bytes(const NetDataT& Msg)
-    {
-        std::vector<unsigned char> Result;
-        for (unsigned long i = 0; i < Msg.Data.Size(); i++) Result.push_back(static_cast<unsigned char>(Msg.Data[i]));
-        return Result;
-    }
-
-    NetDataT FromBytes(const std::vector<unsigned char>& In)
-    {
-        NetDataT Msg;
-        for (const unsigned char B : In) Msg.WriteByte(static_cast<char>(B));
-        return Msg;
-    }
-}
+using zn::Testing::Bytes;
+using zn::Testing::FromBytes;
 
 TEST(NetData, WritersUseNetworkByteOrder)
 {
