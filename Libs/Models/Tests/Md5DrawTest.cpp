@@ -1,5 +1,7 @@
 #include "Md5Files.hpp"
 
+#include "Models/ModelProxy.hpp"
+
 #include <cmath>
 
 using namespace Md5Text;
@@ -241,4 +243,27 @@ TEST_F(Md5DrawTest, FramesOutsideTheSequenceNeverReadOutside)
         const double X = DrawnPos(0).x;
         EXPECT_TRUE(X >= 0.0 && X <= 20.0) << Frame;
     }
+}
+
+TEST_F(Md5DrawTest, LevelOfDetailDrawsTheMemberOfTheDistance)
+{
+    Write("Lod/Near.md5mesh", Square);
+    Write("Lod/Walk.md5anim", SlideX);
+    Write("Lod/Near.md5", "Near.md5mesh Walk.md5anim");
+    Write("Lod/Far.md5mesh", Header + Mesh("Models/Crate", "0 0;1 0;0 1", "0 0 0;10 0 0;0 10 0", "0 1 2"));
+    const ModelProxyT Lod(Write("Lod/Tree.dlod", "Near.md5 0 500\nFar.md5mesh 500 2000\n"));
+
+    const struct { float Dist; std::size_t Vertices; } Cases[] = { { 100.0f, 6 }, { 500.0f, 3 }, { 2000.0f, 0 } };
+    for (const auto& Case : Cases)
+    {
+        Renderer.Draws.clear();
+        Renderer.SetCurrentRenderPass(MatSys::RendererI::Ambient);
+        Lod.Draw(0, 0.0f, Case.Dist, nullptr);
+        EXPECT_EQ(Renderer.Draws.empty() ? 0 : Renderer.Draws[0].Mesh.Vertices.Size(), Case.Vertices) << Case.Dist;
+    }
+
+    // Sequences are always those of the first member, at any distance.
+    EXPECT_EQ(Lod.GetNrOfSequences(), 1);
+    EXPECT_NEAR(Lod.AdvanceFrameNr(0, 0.0f, 1.0f / 24.0f, true), 1.0f, 1e-6f);
+    EXPECT_EQ(Lod.GetSequenceBB(0, 1.0f)[3], 2.0f);
 }
