@@ -1,55 +1,11 @@
 #include "Plants/PlantDescriptionManager.hpp"
 
-#include "Core/Testing/TempDir.hpp"
-#include "Core/TextParser/TextParser.hpp"
-#include "MaterialSystem/MaterialManagerImpl.hpp"
-#include "MaterialSystem/RecordingRenderer/RecordingRenderer.hpp"
-
-#include <gtest/gtest.h>
+#include "PlantTest.hpp"
 
 namespace
 {
     using ProfileT = PlantDescriptionT::ProfileT;
-
-    // Description files in a fresh directory, with a material manager that knows the default
-    // bark and two plant materials, and the recording renderer installed.
-    class PlantDescriptionTest : public testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            Materials.RegisterMaterialScript(Temp.Write("Plants.zmat", "Plants/Trees/AhornBark { }\nPlants/Birch/Bark { }\nPlants/Birch/Leaf { }\n"), "");
-            OldManager = MaterialManager;
-            OldRenderer = MatSys::Renderer;
-            MaterialManager = &Materials;
-            MatSys::Renderer = &Renderer;
-        }
-
-        void TearDown() override
-        {
-            MaterialManager = OldManager;
-            MatSys::Renderer = OldRenderer;
-        }
-
-        // Parses Text as the file Name, returning what was printed on standard output.
-        std::string Parse(const std::string& Text, std::unique_ptr<PlantDescriptionT>& Descr, const std::string& Name = "Test.zpl")
-        {
-            TextParserT Parser(Temp.Write(Name, Text).c_str(), "", true, '\0');
-            testing::internal::CaptureStdout();
-            Descr = std::make_unique<PlantDescriptionT>(Parser, Name);
-            return testing::internal::GetCapturedStdout();
-        }
-
-        MaterialT* Material(const char* Name) { return Materials.GetMaterial(Name); }
-
-        zn::TempDirT               Temp{"zn_plants"};
-        MaterialManagerImplT       Materials;
-        MatSys::RecordingRendererT Renderer;
-
-    private:
-        MaterialManagerI*  OldManager = nullptr;
-        MatSys::RendererI* OldRenderer = nullptr;
-    };
+    using PlantDescriptionTest = PlantTest;
 
     const char* const Birch =
         "RandomSeed 77 Size 12.5 SizeV 1.5\n"

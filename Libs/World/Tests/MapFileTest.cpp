@@ -1,6 +1,7 @@
 #include "World/MapFile.hpp"
 
 #include "Console/ConsoleStringBuffer.hpp"
+#include "Core/Testing/ScopedOverride.hpp"
 #include "Core/Testing/TempDir.hpp"
 #include "Core/TextParser/TextParser.hpp"
 #include "MaterialSystem/MaterialManagerImpl.hpp"
@@ -23,17 +24,6 @@ namespace
             Grass = Materials.GetMaterial("Terrain/Grass");
             ASSERT_NE(Stone, nullptr);
             ASSERT_NE(Grass, nullptr);
-
-            OldManager = MaterialManager;
-            OldConsole = zn::Console;
-            MaterialManager = &Materials;
-            zn::Console = &Output;
-        }
-
-        void TearDown() override
-        {
-            MaterialManager = OldManager;
-            zn::Console = OldConsole;
         }
 
         // A parser on a map file with the given text.
@@ -56,9 +46,8 @@ namespace
         zn::ConsoleStringBufferT Output;
         int                      FileCount = 0;
 
-    private:
-        MaterialManagerI* OldManager = nullptr;
-        zn::ConsoleI*     OldConsole = nullptr;
+        zn::ScopedOverrideT<MaterialManagerI*> InstallMaterials{MaterialManager, &Materials};
+        zn::ScopedOverrideT<zn::ConsoleI*>     InstallConsole{zn::Console, &Output};
     };
 
     // One brush plane through (0 0 0), (0 1 0), (1 0 0) with the given material and texture group.
@@ -239,12 +228,11 @@ TEST_F(MapFileTest, BrokenEntitiesFailWithTheirMessage)
     for (const auto& c : Cases)
     {
         SCOPED_TRACE(c.Name);
-        zn::ConsoleStringBufferT CaseOutput;
-        zn::Console = &CaseOutput;
+        zn::ConsoleStringBufferT                 CaseOutput;
+        const zn::ScopedOverrideT<zn::ConsoleI*> Capture(zn::Console, &CaseOutput);
         EXPECT_THROW(Read(c.Text), TextParserT::ParseError);
         EXPECT_EQ(CaseOutput.GetBuffer(), c.Message);
     }
-    zn::Console = &Output;
 }
 
 TEST_F(MapFileTest, MaterialsNeedAManager)
