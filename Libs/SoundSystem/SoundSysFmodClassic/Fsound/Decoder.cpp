@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +12,13 @@ using namespace zn::Fsound;
 namespace
 {
     SNDFILE* AsFile(void* File) { return static_cast<SNDFILE*>(File); }
+
+    // Full scale is 1; louder data saturates rather than wraps round (NaN is silence).
+    int16_t ToSample(float Value)
+    {
+        if (!(Value == Value)) return 0;
+        return int16_t(std::lrint(std::clamp(Value * 32768.0f, -32768.0f, 32767.0f)));
+    }
 }
 
 DecoderT::DecoderT(const std::string& FileName, bool ForceMono)
@@ -42,22 +51,19 @@ std::size_t DecoderT::Read(std::vector<int16_t>& Out, std::size_t MaxFrames)
 {
     if (!File || MaxFrames == 0) return 0;
 
+    // Read as floats at full scale, whatever the file holds: sndfile would hand out the bare
+    // values of a float file as integers (all about 0), or scale them by the file's own peak.
     Scratch.resize(MaxFrames * std::size_t(FileChannels));
-    const sf_count_t Got = sf_readf_short(AsFile(File), Scratch.data(), sf_count_t(MaxFrames));
+    const sf_count_t Got = sf_readf_float(AsFile(File), Scratch.data(), sf_count_t(MaxFrames));
     if (Got <= 0) return 0;
     const std::size_t Frames = std::size_t(Got);
 
-    if (OutChannels == FileChannels)
+    const int Mixed = OutChannels == FileChannels ? 1 : FileChannels;   // file channels per output sample
+    for (std::size_t i = 0; i < Frames * std::size_t(FileChannels); i += std::size_t(Mixed))
     {
-        Out.insert(Out.end(), Scratch.begin(), Scratch.begin() + std::ptrdiff_t(Frames * std::size_t(FileChannels)));
-        return Frames;
-    }
-
-    for (std::size_t f = 0; f < Frames; f++)
-    {
-        int Sum = 0;
-        for (int c = 0; c < FileChannels; c++) Sum += Scratch[f * std::size_t(FileChannels) + std::size_t(c)];
-        Out.push_back(int16_t(Sum / FileChannels));
+        float Sum = 0.0f;
+        for (int c = 0; c < Mixed; c++) Sum += Scratch[i + std::size_t(c)];
+        Out.push_back(ToSample(Sum / float(Mixed)));
     }
     return Frames;
 }

@@ -37,7 +37,7 @@ namespace zn::Fsound
         int FileChannels = 0;
         int OutChannels = 0;
         int SampleRate = 0;
-        std::vector<int16_t> Scratch;   // frames as the file has them, before mixing down
+        std::vector<float> Scratch;   // frames as the file has them, before mixing down
     };
 }
 

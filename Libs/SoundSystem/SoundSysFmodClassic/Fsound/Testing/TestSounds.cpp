@@ -14,6 +14,7 @@ namespace
         switch (Format)
         {
             case AudioFormatE::WAV:  return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+            case AudioFormatE::FLOAT_WAV: return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
             case AudioFormatE::OGG:  return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
             case AudioFormatE::FLAC: return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
             case AudioFormatE::MP3:  return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;

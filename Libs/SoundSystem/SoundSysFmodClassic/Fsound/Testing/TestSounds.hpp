@@ -7,7 +7,7 @@
 
 namespace zn::Fsound::Testing
 {
-    enum class AudioFormatE { WAV, OGG, FLAC, MP3 };
+    enum class AudioFormatE { WAV, FLOAT_WAV, OGG, FLAC, MP3 };
 
     // Writes a sine tone of Seconds at 44100 Hz with Channels channels (the same tone in each);
     // false when the file could not be written.

@@ -1,3 +1,4 @@
+#include "SoundSystem/SoundSysFmodClassic/Fsound/Decoder.hpp"
 #include "SoundSystem/SoundSysFmodClassic/Fsound/Fsound.hpp"
 #include "SoundSystem/SoundSysFmodClassic/Fsound/Loopback.hpp"
 #include "SoundSystem/SoundSysFmodClassic/Fsound/Testing/LoopbackOutput.hpp"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 using namespace zn::Fsound::Testing;
@@ -60,6 +62,23 @@ TEST_F(FsoundTest, DecodesEveryFormatAndPlaysIt)
         EXPECT_FALSE(FSOUND_IsPlaying(Channel)) << Case.Name << " has played to its end";
         FSOUND_Sample_Free(Sample);
     }
+}
+
+// Float data is read at full scale as 16 bits, and beyond full scale it saturates, never wraps round.
+TEST_F(FsoundTest, FloatFilesAreReadAtFullScale)
+{
+    const std::string Path = Dir / "loud.wav";
+    ASSERT_TRUE(WriteTone(Path, AudioFormatE::FLOAT_WAV, 0.1, 100.0, 1, 1.5));
+    zn::Fsound::DecoderT Decoder(Path, false);
+    ASSERT_TRUE(Decoder.IsOpen());
+    std::vector<int16_t> Pcm;
+    ASSERT_GT(Decoder.Read(Pcm, 4410), 0u);
+
+    // A quarter period of 100 Hz in: the crest, far beyond full scale; where the wave passes
+    // full scale on its way up it is read as full scale.
+    EXPECT_EQ(Pcm[110], 32767);
+    EXPECT_EQ(Pcm[330], -32768);
+    EXPECT_NEAR(Pcm[32], 32768.0 * 1.5 * std::sin(2 * 3.14159265 * 100 * 32 / 44100.0), 2.0);
 }
 
 TEST_F(FsoundTest, FilesThatAreNoAudioGiveNoSample)
