@@ -1,5 +1,5 @@
 // The entry point of the classic sound system module.
-#include "../SoundSysImpl.hpp"
+#include "SoundSystem/SoundSysFmodClassic/SoundSysImpl.hpp"
 
 #include <type_traits>
 

@@ -157,7 +157,10 @@ TEST_F(FsoundTest, ChannelAndMasterVolumesScaleTheOutput)
 
 TEST_F(FsoundTest, PositionsPanAndDistancesAttenuate)
 {
-    FSOUND_SAMPLE* Sample = FSOUND_Sample_Load(FSOUND_FREE, Tone("tone.wav", 3.0).c_str(), FSOUND_HW3D | FSOUND_FORCEMONO, 0, 0);
+    // A stereo file: positioned, it is mixed down to one channel (two would not be panned).
+    const std::string Path = Dir / "stereo.wav";
+    ASSERT_TRUE(WriteTone(Path, AudioFormatE::WAV, 3.0, 440.0, 2));
+    FSOUND_SAMPLE* Sample = FSOUND_Sample_Load(FSOUND_FREE, Path.c_str(), FSOUND_HW3D | FSOUND_FORCEMONO, 0, 0);
     const int Channel = FSOUND_PlaySoundEx(FSOUND_FREE, Sample, nullptr, false);
     ASSERT_GE(Channel, 0);
 
