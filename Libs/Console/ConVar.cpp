@@ -1,6 +1,7 @@
 #include "ConVar.hpp"
 
 #include "ConsoleInterpreter.hpp"
+#include "LuaStringLiteral.hpp"
 #include "PendingList.hpp"
 
 #include <cmath>
@@ -14,32 +15,6 @@ namespace
     {
         static ArrayT<ConVarT*> List;
         return List;
-    }
-
-    // A Lua string literal that reads back as exactly Text.
-    std::string LuaStringLiteral(const std::string& Text)
-    {
-        std::string Out = "\"";
-        for (const char c : Text)
-        {
-            const unsigned char u = static_cast<unsigned char>(c);
-            switch (c)
-            {
-                case '"':  Out += "\\\""; break;
-                case '\\': Out += "\\\\"; break;
-                case '\n': Out += "\\n";  break;
-                case '\r': Out += "\\r";  break;
-                default:
-                    if (u < 0x20 || u == 0x7F)
-                    {
-                        char Esc[8];
-                        snprintf(Esc, sizeof(Esc), "\\%03u", unsigned(u));   // three digits: a following digit stays apart
-                        Out += Esc;
-                    }
-                    else Out += c;
-            }
-        }
-        return Out + "\"";
     }
 
     // Six significant digits, as the stream writes doubles; infinities and NaN as expressions,
@@ -102,7 +77,7 @@ std::string ConVarT::GetPersistentLine() const
     std::string Value;
     switch (Type)
     {
-        case STRING:  Value = LuaStringLiteral(ValueString);      break;
+        case STRING:  Value = zn::LuaStringLiteral(ValueString);      break;
         case INTEGER: Value = std::to_string(ValueInt);           break;
         case BOOL:    Value = ValueInt != 0 ? "true" : "false";   break;
         case DOUBLE:  Value = LuaNumber(ValueDouble);             break;

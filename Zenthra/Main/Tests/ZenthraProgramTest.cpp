@@ -1,85 +1,18 @@
 // Runs the real program, each time in a fresh temporary run directory.
+#include "ProgramRun.hpp"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
     namespace fs = std::filesystem;
+    using zn::Testing::ReadFile;
 
-    struct ResultT
-    {
-        int         ExitCode = -1;
-        std::string Out;
-        std::string Err;
-    };
-
-    std::string ReadFile(const fs::path& Path)
-    {
-        std::ifstream In(Path);
-        std::stringstream s;
-        s << In.rdbuf();
-        return s.str();
-    }
-
-    class ZenthraProgramTest : public testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            const testing::TestInfo* Info = testing::UnitTest::GetInstance()->current_test_info();
-            Dir = fs::temp_directory_path() / (std::string("zn_program_") + Info->name() + "_" + std::to_string(getpid()));
-            fs::remove_all(Dir);
-            fs::create_directories(Dir);
-        }
-
-        void TearDown() override { fs::remove_all(Dir); }
-
-        void WriteFile(const std::string& Name, const std::string& Text) { std::ofstream(Dir / Name) << Text; }
-
-        ResultT Run(const std::vector<std::string>& Args)
-        {
-            std::vector<char*> Argv = { const_cast<char*>(ZENTHRA_BINARY) };
-            for (const std::string& a : Args) Argv.push_back(const_cast<char*>(a.c_str()));
-            Argv.push_back(nullptr);
-
-            const std::string OutPath = (Dir / "stdout.txt").string();
-            const std::string ErrPath = (Dir / "stderr.txt").string();
-
-            const pid_t Child = fork();
-            if (Child == 0)
-            {
-                if (chdir(Dir.c_str()) != 0) _exit(127);
-                const int Out = open(OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                const int Err = open(ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                const int In  = open("/dev/null", O_RDONLY);
-                if (Out < 0 || Err < 0 || In < 0) _exit(127);
-                dup2(In, 0);
-                dup2(Out, 1);
-                dup2(Err, 2);
-                setenv("ZENTHRA_NO_DIALOGS", "1", 1);
-                execv(Argv[0], Argv.data());
-                _exit(127);
-            }
-
-            ResultT Result;
-            int Status = 0;
-            if (Child > 0 && waitpid(Child, &Status, 0) == Child && WIFEXITED(Status)) Result.ExitCode = WEXITSTATUS(Status);
-            Result.Out = ReadFile(OutPath);
-            Result.Err = ReadFile(ErrPath);
-            return Result;
-        }
-
-        fs::path Dir;
-    };
+    using ZenthraProgramTest = zn::Testing::ProgramRunTest;
+    using ResultT            = zn::Testing::ProgramResultT;
 
     std::string DefaultHelp(const std::string& World)
     {
@@ -111,6 +44,13 @@ namespace
     }
 
     const std::string StartLine = std::string("Zenth-Engine, ") + __DATE__ + "\n";
+
+    // What a dedicated server of the game Fraymark prints up to its loop.
+    const std::string DedicatedStart =
+        "Registering archive \"Games/Fraymark/Textures/Showpiece.zip\".\n"
+        "Registering archive \"Games/Fraymark/Textures/SkyDomes.zip\".\n"
+        "Fraymark initialized as server.\n"
+        "Level changed on server.\n";
 }
 
 TEST_F(ZenthraProgramTest, HelpAndFaultyCommandLinesShowTheHelpAndEndWith1)
@@ -162,12 +102,11 @@ TEST_F(ZenthraProgramTest, ConRunsAfterConfigLuaAndLaterOptionsOverrideIt)
 
 TEST_F(ZenthraProgramTest, PersistentSettingsSurviveARestartThroughConfigP)
 {
-    fs::copy_file(fs::path(ZN_SOURCE_DIR) / "Zenthra" / "config.lua", Dir / "config.lua");
-
     // A first start of a new user: no config_p.lua yet, and no error about it.
-    const ResultT First = Run({ "-con", "dlg_fmPlayerName = 'Kim \"the \\\\ one\"'; dlg_clWindowSizeX = 800", "-noFS" });
+    const ResultT First = Run({ "-con", "dlg_fmPlayerName = 'Kim \"the \\\\ one\"'; dlg_clWindowSizeX = 800; quit = true",
+                                "-noFS", "-runMode", "2", "-svPort", std::to_string(zn::Testing::FreeUdpPort()) });
     EXPECT_EQ(First.ExitCode, 0);
-    EXPECT_EQ(First.Out, StartLine + "The engine run is not available yet.\n");
+    EXPECT_EQ(First.Out, StartLine + DedicatedStart);
     EXPECT_EQ(First.Err, "");
 
     const std::string Saved = ReadFile(Dir / "config_p.lua");

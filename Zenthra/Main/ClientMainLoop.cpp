@@ -1,0 +1,104 @@
+#include "ClientMainLoop.hpp"
+
+#include "EngineClient.hpp"
+#include "EngineGuis.hpp"
+#include "EngineServer.hpp"
+#include "EngineVars.hpp"
+#include "Screenshot.hpp"
+
+#include "Console/Console.hpp"
+#include "Core/Util/Timer.hpp"
+#include "MaterialSystem/Renderer.hpp"
+#include "SoundSystem/SoundSys.hpp"
+#include "Window/SingleOpenGLWindow.hpp"
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+    const int ScanCodeF1 = 0x3B;
+    const int ScanCodeF5 = 0x3F;
+
+    void PrintWelcomeOnce()
+    {
+        static bool Printed = false;   // once per process, however many runs
+        if (Printed) return;
+        Printed = true;
+
+        zn::Console->Print("\n");
+        zn::Console->Print("Welcome to the Zenthra console!\n");
+        zn::Console->Print("Enter   help()   to obtain more information.\n");
+        zn::Console->Print("\n");
+    }
+
+    void HandleKeyboard(SingleOpenGLWindowT& Window, EngineGuisI& Guis)
+    {
+        KeyboardEventT KE;
+        while (Window.GetNextKeyboardEvent(KE))
+        {
+            const bool KeyDown = KE.Type == KeyboardEventT::KEY_DOWN;
+
+            if (KeyDown && KE.Key == ScanCodeF1 && Guis.CanActivateConsole())
+            {
+                Guis.ActivateConsole();
+                PrintWelcomeOnce();
+            }
+            else if (KeyDown && KE.Key == ScanCodeF5)
+            {
+                TakeScreenshot(Window);
+            }
+            else
+            {
+                Guis.HandleKeyboardEvent(KE);
+            }
+        }
+    }
+
+    void HandleMouse(SingleOpenGLWindowT& Window, EngineGuisI& Guis)
+    {
+        MouseEventT ME;
+        while (Window.GetNextMouseEvent(ME) > 0) Guis.HandleMouseEvent(ME);   // also after an overflow
+    }
+}
+
+void RunClientMainLoop(SingleOpenGLWindowT& Window, EngineGuisI& Guis, EngineClientI& Client, EngineServerI* Server)
+{
+    ConVarT& Quit = GetQuitVar();
+
+    TimerT Timer;
+    double TotalTime = 0.0;
+
+    while (!Window.HandleWindowMessages())
+    {
+        if (Quit.GetValueBool())
+        {
+            Quit.SetValue(false);
+            break;
+        }
+
+        const float FrameTime = float(Timer.GetSecondsSinceLastCall());
+        TotalTime += FrameTime;
+        EngineTime.SetValue(TotalTime);
+
+        HandleKeyboard(Window, Guis);
+        HandleMouse(Window, Guis);
+        Guis.AdvanceGuiTime(FrameTime);
+
+        if (Window.GetIsMinimized())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        else
+        {
+            MatSys::Renderer->BeginFrame(TotalTime);
+            Guis.RenderGuis();
+            MatSys::Renderer->EndFrame();
+            Window.SwapBuffers();
+        }
+
+        SoundSystem->Update();
+        Client.MainLoop(FrameTime);
+        if (Server) Server->Update();
+    }
+}

@@ -1,0 +1,45 @@
+#ifndef ZN_MAIN_ENGINE_SERVER_HPP
+#define ZN_MAIN_ENGINE_SERVER_HPP
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// What an engine run asks of its game server: one server frame per Update, paced by the server's
+// own wait for network input (at most 10 ms). The run owns the server; the server owns its socket
+// and its clients, and publishes itself for the console function changeLevel while it exists.
+class EngineServerI
+{
+public:
+    virtual ~EngineServerI() = default;
+    virtual void Update() = 0;
+};
+
+// Told when the server has loaded a world ("maploaded") or unloaded it ("idle").
+class ServerGuiCallbackI
+{
+public:
+    virtual void OnServerStateChanged(const char* State) = 0;
+
+protected:
+    ~ServerGuiCallbackI() = default;
+};
+
+// The dedicated server's callback: it has no GUI to tell.
+class NoGuiCallbackT final : public ServerGuiCallbackI
+{
+public:
+    void OnServerStateChanged(const char*) override {}
+};
+
+// A server that could not start; the text says why and is shown to the user.
+class ServerInitFailureT : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The server of this build, on the port dlg_svPortNr; throws ServerInitFailureT.
+std::unique_ptr<EngineServerI> MakeEngineServer(const std::string& GameName, ServerGuiCallbackI& GuiCallback);
+
+#endif

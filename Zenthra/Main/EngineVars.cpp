@@ -1,0 +1,24 @@
+#include "EngineVars.hpp"
+
+namespace
+{
+    const char* ScreenSuffixes[] = { "jpg", "png", "bmp", nullptr };
+}
+
+ConVarT EngineTime  ("time", 0.0, 0x201, "The ever proceeding time, in seconds.", 1.0, -1.0);
+ConVarT ScreenSuffix("screenSuffix", "jpg", 0x1,
+                     "The suffix to be used for screen-shot image files. Only \"jpg\", \"png\" and \"bmp\" are allowed.",
+                     ScreenSuffixes);
+
+ConVarT& GetQuitVar()
+{
+    static ConVarT Quit("quit", false, 0x1, "The program quits if this variable is set to 1 (true).");
+    return Quit;
+}
+
+ConVarT& GetInitialMasterVolumeVar()
+{
+    static ConVarT Volume("snd_InitialMasterVolume", 1.0, ConVarT::FLAG_PERSISTENT | 0x1,
+                          "The master volume with which the sound system is initialized.", 0.0, 1.0);
+    return Volume;
+}

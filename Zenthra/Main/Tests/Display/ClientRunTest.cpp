@@ -1,0 +1,112 @@
+// Runs the real program as a client (run modes 1 and 3) with a window on the X display, in a run
+// directory of its own, and talks to its local server over the loopback network.
+#include "Main/Tests/ProgramRun.hpp"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+    using namespace std::chrono_literals;
+
+    const std::string StartLine = std::string("Zenth-Engine, ") + __DATE__ + "\n";
+    const std::string Archives  = "Registering archive \"Games/Fraymark/Textures/Showpiece.zip\".\n"
+                                  "Registering archive \"Games/Fraymark/Textures/SkyDomes.zip\".\n";
+    const std::string Modules   = "../Libs/build/linux/gcc/release/";
+
+    std::string Request(char Type, const std::string& Body = "")
+    {
+        return std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x07", 8) + Type + Body;
+    }
+
+    // The windows on the X display's root: a program's windows go with its connection, which the
+    // X server ends a little after the program.
+    unsigned CountWindows(Display* D)
+    {
+        ::Window Root = 0, Parent = 0;
+        ::Window* Children = nullptr;
+        unsigned Count = 0;
+        if (!XQueryTree(D, DefaultRootWindow(D), &Root, &Parent, &Children, &Count)) return 0;
+        if (Children) XFree(Children);
+        return Count;
+    }
+
+    // Each run leaves the display as it found it, so that the next test that counts windows
+    // does not see this run's window going.
+    class ClientRunTest : public zn::Testing::ProgramRunTest
+    {
+    protected:
+        void SetUp() override
+        {
+            X = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
+            if (!X) GTEST_SKIP() << "no X display";
+            WindowsBefore = CountWindows(X);
+        }
+
+        void TearDown() override
+        {
+            if (!X) return;
+            const auto End = std::chrono::steady_clock::now() + 10s;
+            while (CountWindows(X) > WindowsBefore && std::chrono::steady_clock::now() < End)
+                std::this_thread::sleep_for(10ms);
+            EXPECT_EQ(CountWindows(X), WindowsBefore);
+            XCloseDisplay(X);
+        }
+
+        Display* X             = nullptr;
+        unsigned WindowsBefore = 0;
+
+        // A small window with the null renderer and the silent sound system, named as a user names
+        // them (without the suffix).
+        std::vector<std::string> ClientArgs(const char* RunMode, std::vector<std::string> More = {}) const
+        {
+            std::vector<std::string> Args = { "-runMode", RunMode, "-noFS", "-clWinSizeX", "320", "-clWinSizeY", "240",
+                                              "-svPort", std::to_string(Port),
+                                              "-clRenderer", Modules + "MaterialSystem/RendererVoid",
+                                              "-clSoundSystem", Modules + "SoundSystem/SoundSysVoid" };
+            Args.insert(Args.end(), More.begin(), More.end());
+            return Args;
+        }
+
+        const int Port = zn::Testing::FreeUdpPort();
+    };
+}
+
+TEST_F(ClientRunTest, TheMainLoopRunsWithALocalServerUntilQuit)
+{
+    const struct { const char* RunMode; const char* Initialized; } Cases[] = {
+        { "1", "Fraymark initialized as client.\n" },   // client only: the local server exists all the same
+        { "3", "Fraymark initialized as client and as server.\n" },
+    };
+    for (const auto& C : Cases)
+    {
+        SCOPED_TRACE(C.RunMode);
+        const pid_t Client = Start(ClientArgs(C.RunMode, { "-con", "sv_rc_password = 'pw'" }));
+
+        // The server answers from inside the client's main loop; "quit" ends the loop. During the
+        // loop the console output is dropped, as the game has no console GUI yet.
+        EXPECT_EQ(zn::Testing::AskLoopback(Port, Request(2), 20s), Request(1));
+        EXPECT_EQ(zn::Testing::AskLoopback(Port, Request(5, std::string("pw\0quit = true\0", 15)), 20s),
+                  Request(3, std::string(1, '\0')));
+
+        const auto r = Wait(Client);
+        EXPECT_EQ(r.ExitCode, 0);
+        EXPECT_EQ(r.Out, StartLine + Archives + C.Initialized);
+        EXPECT_EQ(r.Err.find("Zenth-Engine"), std::string::npos) << r.Err;   // no message box (a leak checker may report here)
+    }
+}
+
+TEST_F(ClientRunTest, ANamedRendererThatFailsIsNotReplacedByTheAutomaticChoice)
+{
+    const auto r = Run(ClientArgs("1", { "-clRenderer", "RendererMissing", "-con", "quit = true" }));
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Out, StartLine + Archives +
+              "FAILED - could not load the library at RendererMissing.\n"
+              "Sorry, was not able to find any renderer that is supported on your system.\n");
+}
