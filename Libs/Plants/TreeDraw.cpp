@@ -74,7 +74,7 @@ namespace
     unsigned long GetLeafCount(unsigned long n, float Dist)
     {
         if (n == 0 || Dist <= 40) return n;
-        if (Dist > 200) return 1;
+        if (!(Dist <= 200)) return 1;   // also when the view gives no distance at all
         const float k = std::floor(float(n) * (1 - (Dist - 40) / 160));
         return std::min(n, std::max(1ul, static_cast<unsigned long>(k)));
     }
