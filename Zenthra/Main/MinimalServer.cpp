@@ -1,6 +1,7 @@
 #include "MinimalServer.hpp"
 
 #include "DialogVars.hpp"
+#include "RunScopes.hpp"
 
 #include "Both/Network/Messages.hpp"
 #include "Both/Network/NetData.hpp"
@@ -26,11 +27,10 @@ namespace
     std::string RunRemoteCommand(const std::string& Command)
     {
         zn::ConsoleStringBufferT Captured;
-        zn::ConsoleI* const      Previous = zn::Console;
-
-        zn::Console = &Captured;
-        if (ConsoleInterpreter) ConsoleInterpreter->RunCommand(Command);
-        zn::Console = Previous;
+        {
+            const ScopedAssignT<zn::ConsoleI*> Capture(zn::Console, &Captured);   // for this one command only
+            if (ConsoleInterpreter) ConsoleInterpreter->RunCommand(Command);
+        }
 
         zn::Console->Print(Captured.GetBuffer());
         return Captured.GetBuffer();

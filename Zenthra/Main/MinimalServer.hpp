@@ -41,7 +41,7 @@ private:
 
     TimerT              Timer;
     SOCKET              ServerSocket;
-    std::string         GameName;
+    std::string         GameName;    // told to clients once they can connect
     std::string         WorldName;   // empty while no world is loaded
     ServerGuiCallbackI& GuiCallback;
 };
