@@ -99,7 +99,7 @@ namespace
 
         // Until the loop ends, the console output goes where the GUIs show it. Then the console
         // comes back, the client goes, then the server, and last the callback that told the GUIs.
-        const ScopedAssignT<zn::ConsoleI*> LoopConsole(zn::Console, &Guis.GetLoopConsole());
+        const zn::ScopedOverrideT<zn::ConsoleI*> LoopConsole(zn::Console, &Guis.GetLoopConsole());
         RunClientMainLoop(Window, Guis, *Client, Server.get());
     }
 }
@@ -128,7 +128,7 @@ void RunClient(const std::string& GameName)
         zn::Console->Print("Could not get the TextureMapManager from the RendererDLL.\n");
         return;
     }
-    const ScopedAssignT<MatSys::TextureMapManagerI*> TexManScope(MatSys::TextureMapManager, TexMan);
+    const zn::ScopedOverrideT<MatSys::TextureMapManagerI*> TexManScope(MatSys::TextureMapManager, TexMan);
     ApplyTextureDetail();
 
     zn::ModuleT* SoundModule = nullptr;

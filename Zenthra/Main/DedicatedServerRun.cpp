@@ -80,7 +80,7 @@ void RunDedicatedServer(const std::string& GameName)
         ShowError("Zenth-Engine", "Could not get the TextureMapManager from the RendererDLL.");
         return;
     }
-    const ScopedAssignT<MatSys::TextureMapManagerI*> TexManScope(MatSys::TextureMapManager, TexMan);
+    const zn::ScopedOverrideT<MatSys::TextureMapManagerI*> TexManScope(MatSys::TextureMapManager, TexMan);
     ApplyTextureDetail();
 
     RegisterGameScripts(GameName);

@@ -28,7 +28,7 @@ namespace
     {
         zn::ConsoleStringBufferT Captured;
         {
-            const ScopedAssignT<zn::ConsoleI*> Capture(zn::Console, &Captured);   // for this one command only
+            const zn::ScopedOverrideT<zn::ConsoleI*> Capture(zn::Console, &Captured);   // for this one command only
             if (ConsoleInterpreter) ConsoleInterpreter->RunCommand(Command);
         }
 

@@ -28,7 +28,7 @@ namespace
 void RunEngine()
 {
     zn::FileSys::FileManImplT FileMan;
-    const ScopedAssignT<zn::FileSys::FileManI*> FileManScope(zn::FileSys::FileManager, &FileMan);
+    const zn::ScopedOverrideT<zn::FileSys::FileManI*> FileManScope(zn::FileSys::FileManager, &FileMan);
     MountFiles(FileMan);
 
     MaterialManager    = &TheMaterialManager;

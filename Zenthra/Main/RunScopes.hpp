@@ -2,24 +2,11 @@
 #define ZN_MAIN_RUN_SCOPES_HPP
 
 #include "Core/Platform/Module.hpp"
+#include "Core/Util/ScopedOverride.hpp"
 
 // What an engine run builds step by step and undoes in reverse order on every way out: each step
-// is a scope object, so a failure part-way unwinds exactly what was built.
-
-// Gives a global pointer a value for the scope and puts the previous value back at its end.
-template<class T> class ScopedAssignT
-{
-public:
-    ScopedAssignT(T& Var_, T Value) : Var(Var_), Previous(Var_) { Var = Value; }
-    ~ScopedAssignT() { Var = Previous; }
-
-    ScopedAssignT(const ScopedAssignT&) = delete;
-    ScopedAssignT& operator=(const ScopedAssignT&) = delete;
-
-private:
-    T& Var;
-    T  Previous;
-};
+// is a scope object (this one, or zn::ScopedOverrideT for a global pointer), so a failure part-way
+// unwinds exactly what was built.
 
 // An object that a module made (renderer, sound system, game), published through its global
 // pointer. At the end of the scope the object is released through its own interface, the pointer

@@ -1,23 +1,7 @@
 #ifndef ZN_CORE_TESTING_SCOPED_OVERRIDE_HPP
 #define ZN_CORE_TESTING_SCOPED_OVERRIDE_HPP
 
-namespace zn
-{
-    // Gives a global (the console, a manager, the renderer) another value for the lifetime of
-    // the object and restores the previous one when it goes. For tests.
-    template<class T> class ScopedOverrideT
-    {
-    public:
-        ScopedOverrideT(T& Variable_, T Value) : Variable(Variable_), Previous(Variable_) { Variable = Value; }
-        ~ScopedOverrideT() { Variable = Previous; }
-
-        ScopedOverrideT(const ScopedOverrideT&) = delete;
-        ScopedOverrideT& operator=(const ScopedOverrideT&) = delete;
-
-    private:
-        T&      Variable;
-        const T Previous;
-    };
-}
+// Tests install their globals with the same helper as the engine's own code.
+#include "Core/Util/ScopedOverride.hpp"
 
 #endif
