@@ -4,6 +4,7 @@
 // A small game for the entity tests, linked into the test program: its entities record what the
 // engine asks of them and move deterministically by the player commands, and a stand-in console
 // interpreter holds the engine's "time" variable so that tests set the clock.
+#include "Both/EntityWorld.hpp"
 #include "Both/GameSys/Game.hpp"
 #include "Both/GameSys/GameEntity.hpp"
 #include "Both/GameSys/PlayerCommand.hpp"
@@ -11,6 +12,7 @@
 #include "Console/ConVar.hpp"
 #include "MaterialSystem/Renderer.hpp"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,8 @@ namespace zn::Testing
             if (Class == Properties.end() || Class->second != "TestEntity") return nullptr;
             TestEntityT* E = new TestEntityT(ID, WorldFileIndex, World);
             E->State.Origin = Origin;
+            const auto Name = Properties.find("playername");
+            if (Name != Properties.end()) E->State.SetPlayerName(Name->second.c_str());
             return E;
         }
 
@@ -123,6 +127,33 @@ namespace zn::Testing
         std::vector<uint32_t> Freed;
         unsigned              ThinkBegins = 0;
         unsigned              ThinkEnds   = 0;
+    };
+
+    // Two BSP leaves split at x = 0: a box is seen only from the leaf its centre lies in. Counts
+    // the references of the collision models it hands out.
+    class TestEntityWorldT : public EntityWorldI
+    {
+    public:
+        GameSys::GameWorldI* GetGameWorld() override { return nullptr; }
+
+        const MapEntityT* GetMapEntity(uint32_t WorldFileIndex) const override
+        {
+            const auto It = MapEntities.find(WorldFileIndex);
+            return It == MapEntities.end() ? nullptr : &It->second;
+        }
+
+        uint32_t WhatLeaf(const Vector3T<double>& P) const override { return P.x < 0 ? 1 : 0; }
+
+        bool IsBoxVisibleFrom(const BoundingBox3T<double>& Box, uint32_t Leaf) const override
+        {
+            return WhatLeaf((Box.Min + Box.Max) * 0.5) == Leaf;
+        }
+
+        void AcquireModel(const ClipSys::CollisionModelT* M) override { if (M) References[M]++; }
+        void ReleaseModel(const ClipSys::CollisionModelT* M) override { if (M) References[M]--; }
+
+        std::map<uint32_t, MapEntityT>                 MapEntities;
+        std::map<const ClipSys::CollisionModelT*, int> References;
     };
 
     // Holds "time" and nothing else.

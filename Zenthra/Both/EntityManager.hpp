@@ -1,0 +1,100 @@
+#ifndef ZN_BOTH_ENTITY_MANAGER_HPP
+#define ZN_BOTH_ENTITY_MANAGER_HPP
+
+#include "Both/EngineEntity.hpp"
+#include "Both/EntityWorld.hpp"
+#include "Core/Templates/Array.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NetDataT;
+
+namespace zn
+{
+    // All engine entities of one loaded world, indexed by entity ID; it owns them. The server side
+    // creates entities, lets them think and writes baselines and per-client frame updates; the
+    // client side creates entities from baselines, applies frame updates, predicts the own entity
+    // and draws. IDs are never reused on the server; the client places each entity at the ID its
+    // baseline names. An ID without entity is ignored by every call.
+    class EntityManagerT
+    {
+    public:
+        static constexpr uint32_t NoEntity     = 0xFFFFFFFF;   // a refused creation; no own entity
+        static constexpr uint32_t NrOfPVSLists = 17;           // delta bases at most 16 frames back
+        static constexpr uint32_t MaxFrameSize = 1250;         // beyond it only the own entity is written
+
+        // The highest entity ID a client accepts from a baseline, so that a hostile ID cannot make
+        // it allocate an index of gigabytes; a server reaches it only after millions of creations.
+        static constexpr uint32_t MaxEntityID  = 0x3FFFFF;
+
+        explicit EntityManagerT(EntityWorldI& World);
+        ~EntityManagerT();
+
+        EntityManagerT(const EntityManagerT&) = delete;
+        EntityManagerT& operator=(const EntityManagerT&) = delete;
+
+        // The new entity's ID, or NoEntity when the game module refused it (CollisionModel, of
+        // which the caller acquired a reference for the entity, is then released).
+        uint32_t CreateEntity(const std::map<std::string, std::string>& Properties, const SceneGraph::GenericNodeT* RootNode,
+                              const ClipSys::CollisionModelT* CollisionModel, uint32_t WorldFileIndex, uint32_t MapFileIndex,
+                              uint32_t CreationFrameNr, const Vector3T<double>& Origin, const char* PlayerName,
+                              const char* ModelName);
+
+        // Deferred to the end of the think while entities think.
+        void RemoveEntity(uint32_t ID);
+
+        void                  ListEntityIDs(ArrayT<uint32_t>& IDs) const;   // appends, ascending
+        GameSys::GameEntityI* GetGameEntity(uint32_t ID) const;
+        void                  ApplyNamedValue(uint32_t ID, const void* Data, const char* Name);
+
+        // --- Server ---
+
+        void Think(float FrameTime, uint32_t ServerFrameNr);
+        void WriteBaseLines(uint32_t SentClientBaseLineFrameNr, ArrayT<ArrayT<char>>& OutDatas) const;
+
+        // Appends the SC1_ServerFrame of one client to OutData: delta records of the entities in
+        // the client's view against the frame it acknowledged (or against the baselines), and
+        // keeps the visible IDs in the client's ring of PVS lists. Called every server frame.
+        void WriteFrameUpdate(uint32_t OwnEntityID, uint32_t ServerFrameNr, uint32_t ClientFrameNr,
+                              ArrayT<ArrayT<uint32_t>>& PVSLists, uint32_t& CurrentPVSIndex, NetDataT& OutData) const;
+
+        // --- Client ---
+
+        // InData stands behind the type byte of an SC1_EntityBaseLine. False when the entity could
+        // not be made (a line in the diagnostic queue) or the message is short; InData is then
+        // behind the message all the same, or has its overflow flag set.
+        bool CreateEntityFromBaseLine(NetDataT& InData);
+
+        // The rest of an SC1_EntityDelta whose FieldMask was read. For an ID without entity the
+        // fields are read and dropped, with a line in the diagnostic queue; false.
+        bool ParseEntityUpdate(uint32_t EntityID, uint32_t DeltaFrameNr, uint32_t ServerFrameNr, uint32_t FieldMask,
+                               NetDataT& InData);
+
+        bool PredictCommand(uint32_t OwnEntityID, const GameSys::PlayerCommandT& Cmd, uint32_t Nr);
+        bool ReplayCommands(uint32_t OwnEntityID, uint32_t LastAckedNr, uint32_t CurrentNr);
+        const GameSys::EntityStateBlockT* GetPredictedState(uint32_t OwnEntityID) const;
+        bool QueryLightSource(uint32_t ID, uint32_t OwnEntityID, uint32_t& DiffuseColor, uint32_t& SpecularColor,
+                              Vector3T<double>& Position, float& Radius, bool& CastsShadows) const;
+
+        // The listed entities; the own one first-person from its prediction (NoEntity: none is own).
+        void DrawEntities(uint32_t OwnEntityID, bool SkipOwnEntity, const Vector3T<double>& ViewerOrigin,
+                          const ArrayT<uint32_t>& EntityIDs) const;
+
+        // The listed entities except the own one, then the own one whether listed or not.
+        void AfterDrawEntities(float FrameTime, uint32_t OwnEntityID, const ArrayT<uint32_t>& EntityIDs) const;
+
+    private:
+        EngineEntityT* Find(uint32_t ID) const;
+
+        EntityWorldI&                               World;
+        std::vector<std::unique_ptr<EngineEntityT>> EngineEntities;   // index = ID; NULL: no entity
+        bool                                        IsThinking = false;
+        ArrayT<uint32_t>                            EntityRemoveList;  // removed while thinking
+    };
+}
+
+#endif
