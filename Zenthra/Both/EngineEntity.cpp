@@ -13,7 +13,6 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <utility>
 
 using zn::EngineEntityT;
 using zn::EntityFieldBlockT;
@@ -110,7 +109,6 @@ void EngineEntityT::InitClient(const EntityFieldBlockT& Block)
 
 EngineEntityT::~EngineEntityT()
 {
-    OldStates.Clear();
     if (GameSys::Game) GameSys::Game->FreeGameEntity(Entity);
 }
 
