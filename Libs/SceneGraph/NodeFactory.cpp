@@ -1,5 +1,6 @@
 #include "NodeFactory.hpp"
 
+#include "BspTreeNode.hpp"
 #include "FaceNode.hpp"
 #include "Stream.hpp"
 
@@ -14,7 +15,7 @@ namespace zn::SceneGraph
         constexpr NodeTypeT NodeTypes[] =
         {
             { "BP",      nullptr },   // BezierPatchNodeT (stream, pool, LMM, SMM)
-            { "BspTree", nullptr },   // BspTreeNodeT (everything; reads its children with ReadNode)
+            { "BspTree", [](const NodeReadContextT& C) -> GenericNodeT* { return BspTreeNodeT::Read(C); } },
             { "Face",    [](const NodeReadContextT& C) -> GenericNodeT* { return FaceNodeT::Read(C); } },
             { "Terrain", nullptr },   // TerrainNodeT (stream, pool, LMM, SMM, Terrains)
             { "Plant",   nullptr },   // PlantNodeT (stream, pool, LMM, SMM, PDM)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // A plane as unit normal and distance: P lies on it when dot(Normal, P) == Dist. The signed
 // distance is positive on the front side, the side the normal points to. A plain value type;
@@ -35,9 +36,15 @@ public:
         // A zero normal spans nothing: report it instead of handing back a zero V.
         if (!(Normal.GetLengthSqr() > 0)) throw DivisionByZeroE();
 
-        const int ax = int(std::fabs(Normal.x) * 1000);
-        const int ay = int(std::fabs(Normal.y) * 1000);
-        const int az = int(std::fabs(Normal.z) * 1000);
+        // Components beyond the int range (normals read from damaged files) count as its maximum.
+        const auto Thousandths = [](T c)
+        {
+            const T v = std::fabs(c) * 1000;
+            return v < T(std::numeric_limits<int>::max()) ? int(v) : std::numeric_limits<int>::max();
+        };
+        const int ax = Thousandths(Normal.x);
+        const int ay = Thousandths(Normal.y);
+        const int az = Thousandths(Normal.z);
 
         U = Vector3T<T>(0, 1, 0);
         if (ay > ax) U = Vector3T<T>(1, 0, 0);

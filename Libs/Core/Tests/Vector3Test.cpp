@@ -92,6 +92,10 @@ TEST(Plane3T, SpanVectorsFollowDominantAxis)
 
     Vector3dT U, V;
     EXPECT_THROW(Plane3dT().GetSpanVectors(U, V), DivisionByZeroE);
+
+    // A component beyond the int range in thousandths still picks its axis.
+    Plane3dT(Vector3dT(0, 0, 1e300), 0).GetSpanVectors(U, V);
+    ExpectNear(U, Vector3dT(1, 0, 0));
 }
 
 TEST(Plane3T, SpanVectorsByRotationAreOrthonormal)

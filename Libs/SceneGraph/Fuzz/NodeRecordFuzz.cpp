@@ -1,7 +1,9 @@
 // Reads one scene graph node record from arbitrary bytes with the world's real managers. The
 // first two bytes choose the SHL layout. Every path must end in a node, NULL or LoadErrorT. A
 // node that was read is written with its own writer, read back and written again: both
-// writings must be the same bytes. Trees are also prepared for drawing, drawn and queried.
+// writings must be the same bytes. Nodes are drawn in every pass; trees are prepared for
+// drawing first and queried.
+#include "SceneGraph/BspTreeNode.hpp"
 #include "SceneGraph/GenericNode.hpp"
 #include "SceneGraph/LightMapMan.hpp"
 #include "SceneGraph/LoadError.hpp"
@@ -22,33 +24,18 @@ using namespace zn::SceneGraph;
 
 namespace
 {
-    struct ReadResultT
-    {
-        std::unique_ptr<GenericNodeT> Node;
-        bool                          Failed = false;   // LoadErrorT
-    };
+    using namespace zn::SceneGraph::Testing;
 
-    ReadResultT Read(const std::string& Bytes, LightMapManT& LMM, SHLMapManT& SMM)
+    // NULL for a record that does not read, whether by NULL or by LoadErrorT.
+    std::unique_ptr<GenericNodeT> Read(const std::string& Bytes, LightMapManT& LMM, SHLMapManT& SMM)
     {
-        std::istringstream In(Bytes);
-        SerializationPoolT Pool;
-        ReadResultT R;
-        try { R.Node.reset(ReadNodeOfTypes(NodeReadContextT{ In, Pool, &LMM, &SMM, nullptr, nullptr }, GetNodeTypes())); }
-        catch (const LoadErrorT&) { R.Failed = true; }
-        return R;
+        try { return ReadNodeRecord(Bytes, LMM, SMM); }
+        catch (const LoadErrorT&) { return nullptr; }
     }
 
-    std::string Write(const GenericNodeT& Node)
+    ClientScopeT& GetClient()
     {
-        SerializationPoolT Pool;
-        std::ostringstream Out;
-        Node.Serialize(Out, Pool);
-        return Out.str();
-    }
-
-    zn::SceneGraph::Testing::ClientScopeT& GetClient()
-    {
-        static zn::SceneGraph::Testing::ClientScopeT Client;
+        static ClientScopeT Client;
         static const bool Materials = [] {
             Client.Materials.Add("A", "lightmap $lightmap");
             Client.Materials.Add("B", "blendFunc src_alpha one_minus_src_alpha");
@@ -73,24 +60,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
     LightMapManT LMM;
     SHLMapManT   SMM;
-    const ReadResultT First = Read(Input, LMM, SMM);
-    if (!First.Node) return 0;
+    const std::unique_ptr<GenericNodeT> First = Read(Input, LMM, SMM);
+    if (!First) return 0;
 
-    const std::string Written = Write(*First.Node);
+    const std::string Written = WriteNode(*First);
 
     LightMapManT LMM2;
     SHLMapManT   SMM2;
-    const ReadResultT Second = Read(Written, LMM2, SMM2);
-    if (!Second.Node || Write(*Second.Node) != Written) std::abort();
+    const std::unique_ptr<GenericNodeT> Second = Read(Written, LMM2, SMM2);
+    if (!Second || WriteNode(*Second) != Written) std::abort();
 
     // What the world's users do with a node that loaded.
     const Vector3T<double> Eye(1, 2, 3);
-    First.Node->GetBounds();
-    First.Node->DrawsOpaque();
-    First.Node->DrawAmbientPass(Eye);
-    First.Node->DrawShadowVolumes(Eye, 100.0f);
-    First.Node->DrawLightPass(Eye, Eye);
-    First.Node->DrawTranslucentPass(Eye);
+    if (auto* Tree = dynamic_cast<BspTreeNodeT*>(First.get()))
+    {
+        Tree->InitDrawing();
+        const unsigned long Leaf = Tree->WhatLeaf(Eye);
+        ArrayT<unsigned long> Leaves;
+        Tree->WhatLeaves(Leaves, BoundingBox3T<double>(Eye, Vector3T<double>(40, -30, 20)));
+        Tree->IsBoxVisibleFrom(BoundingBox3T<double>(Eye), Leaf);
+        Tree->TraceLine(Eye, Vector3T<double>(1, -1, 0.5), 0.0, 999999.0);
+        Tree->GetLeavesOrderedBackToFront(Leaves, Eye);
+        GetClient().Renderer.SetLightPosition(0, 0, 0);
+        GetClient().Renderer.SetLightRadius(1000.0f);
+    }
+    First->GetBounds();
+    First->DrawsOpaque();
+    First->DrawAmbientPass(Eye);
+    First->DrawShadowVolumes(Eye, 100.0f);
+    First->DrawLightPass(Eye, Eye);
+    First->DrawTranslucentPass(Eye);
+    // The node's materials go with it: no later input may draw with them.
+    GetClient().Renderer.SetCurrentMaterial(nullptr);
     GetClient().Renderer.Draws.clear();
     return 0;
 }

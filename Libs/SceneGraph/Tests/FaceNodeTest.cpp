@@ -6,6 +6,7 @@
 #include "SceneGraph/SerializationPool.hpp"
 #include "SceneGraph/Stream.hpp"
 
+#include "CapturedRead.hpp"
 #include "SceneGraphTestSupport.hpp"
 #include "StreamBytes.hpp"
 
@@ -69,38 +70,7 @@ namespace
             return Face;
         }
 
-        static std::string Written(const GenericNodeT& Node)
-        {
-            SerializationPoolT Pool;
-            std::ostringstream Out;
-            Node.Serialize(Out, Pool);
-            return Out.str();
-        }
-
-        struct ReadT
-        {
-            std::unique_ptr<GenericNodeT> Node;
-            std::string                   Output;
-        };
-
-        ReadT ReadBack(const std::string& Bytes, LightMapManT& LMM, SHLMapManT& SMM)
-        {
-            std::istringstream In(Bytes);
-            SerializationPoolT Pool;
-            testing::internal::CaptureStdout();
-            ReadT R;
-            try
-            {
-                R.Node.reset(ReadNodeOfTypes(NodeReadContextT{ In, Pool, &LMM, &SMM, nullptr, nullptr }, GetNodeTypes()));
-            }
-            catch (...)
-            {
-                testing::internal::GetCapturedStdout();
-                throw;
-            }
-            R.Output = testing::internal::GetCapturedStdout();
-            return R;
-        }
+        static std::string Written(const GenericNodeT& Node) { return WriteNode(Node); }
 
         const ArrayT<Vector3T<double>>& DrawVertices()
         {
@@ -141,7 +111,7 @@ TEST_F(FaceNodeTest, RecordsReadBackAsWritten)
 
         LightMapManT ReadLMM;
         SHLMapManT   ReadSMM;
-        ReadT R = ReadBack(Bytes, ReadLMM, ReadSMM);
+        CapturedReadT R = ReadNodeRecordCaptured(Bytes, ReadLMM, ReadSMM);
         ASSERT_NE(R.Node, nullptr) << R.Output;
         const auto* Read = dynamic_cast<const FaceNodeT*>(R.Node.get());
         ASSERT_NE(Read, nullptr);
@@ -198,7 +168,7 @@ TEST_F(FaceNodeTest, ReadFailuresSayWhy)
         SCOPED_TRACE(C.Name);
         LightMapManT ReadLMM;
         SHLMapManT   ReadSMM;
-        const ReadT  R = ReadBack(C.Bytes, ReadLMM, ReadSMM);
+        const CapturedReadT R = ReadNodeRecordCaptured(C.Bytes, ReadLMM, ReadSMM);
         EXPECT_EQ(R.Node, nullptr);
         EXPECT_EQ(R.Output, C.Output);
     }
@@ -212,7 +182,7 @@ TEST_F(FaceNodeTest, ARecordCutShortNeverReadsAFace)
         SCOPED_TRACE(Length);
         LightMapManT ReadLMM;
         SHLMapManT   ReadSMM;
-        EXPECT_THROW(ReadBack(Good.substr(0, Length), ReadLMM, ReadSMM), LoadErrorT);
+        EXPECT_THROW(ReadNodeRecordCaptured(Good.substr(0, Length), ReadLMM, ReadSMM), LoadErrorT);
     }
 
     // Counts beyond the data fail before anything is allocated for them.
@@ -220,7 +190,7 @@ TEST_F(FaceNodeTest, ARecordCutShortNeverReadsAFace)
     HugeCount.replace(5 + 28 + 8, 4, UInt32Bytes(0x40000000));
     LightMapManT ReadLMM;
     SHLMapManT   ReadSMM;
-    EXPECT_THROW(ReadBack(HugeCount, ReadLMM, ReadSMM), LoadErrorT);
+    EXPECT_THROW(ReadNodeRecordCaptured(HugeCount, ReadLMM, ReadSMM), LoadErrorT);
 }
 
 TEST_F(FaceNodeTest, OpaqueByTheBlendFunction)

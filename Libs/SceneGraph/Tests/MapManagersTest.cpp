@@ -5,6 +5,7 @@
 #include "SceneGraph/Stream.hpp"
 
 #include "Core/Bitmap/Bitmap.hpp"
+#include "Core/Testing/ScopedOverride.hpp"
 #include "MaterialSystem/RecordingRenderer/RecordingRenderer.hpp"
 
 #include <gtest/gtest.h>
@@ -36,28 +37,18 @@ namespace
     std::ostream& operator<<(std::ostream& Out, const PlaceT& P) { return Out << "(" << P.Nr << ": " << P.S << ", " << P.T << ")"; }
 
     // Scene graph globals changed for one test, restored afterwards.
-    class GlobalsScopeT
+    struct GlobalsScopeT
     {
-    public:
-        GlobalsScopeT(uint8_t Bands, uint32_t Representatives)
-        {
-            SHLBands                = Bands;
-            SHLRepresentativesCount = Representatives;
-        }
-        ~GlobalsScopeT() { SHLBands = SavedBands; SHLRepresentativesCount = SavedRepresentatives; }
-
-    private:
-        const uint8_t  SavedBands           = SHLBands;
-        const uint32_t SavedRepresentatives = SHLRepresentativesCount;
+        GlobalsScopeT(uint8_t Bands_, uint32_t Representatives_) : Bands(SHLBands, Bands_), Representatives(SHLRepresentativesCount, Representatives_) {}
+        zn::ScopedOverrideT<uint8_t>  Bands;
+        zn::ScopedOverrideT<uint32_t> Representatives;
     };
 
     // Installs a recording texture map manager for one test.
-    class TextureManagerScopeT
+    struct TextureManagerScopeT
     {
-    public:
-        TextureManagerScopeT()  { MatSys::TextureMapManager = &Manager; }
-        ~TextureManagerScopeT() { MatSys::TextureMapManager = nullptr; }
-        MatSys::RecordingTextureMapManagerT Manager;
+        MatSys::RecordingTextureMapManagerT                 Manager;
+        zn::ScopedOverrideT<MatSys::TextureMapManagerI*>    Global{ MatSys::TextureMapManager, &Manager };
     };
 
     const MatSys::RecordedTextureMapT& Recorded(const MatSys::TextureMapI* T) { return *static_cast<const MatSys::RecordedTextureMapT*>(T); }

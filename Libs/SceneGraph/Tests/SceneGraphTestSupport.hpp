@@ -1,7 +1,12 @@
 #ifndef ZN_SCENEGRAPH_TESTS_SCENEGRAPHTESTSUPPORT_HPP
 #define ZN_SCENEGRAPH_TESTS_SCENEGRAPHTESTSUPPORT_HPP
 
+#include "SceneGraph/GenericNode.hpp"
 #include "SceneGraph/Globals.hpp"
+#include "SceneGraph/NodeFactory.hpp"
+#include "SceneGraph/SerializationPool.hpp"
+
+#include "Core/Testing/ScopedOverride.hpp"
 
 #include "Core/TextParser/TextParser.hpp"
 #include "MaterialSystem/Material.hpp"
@@ -12,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace zn::SceneGraph::Testing
@@ -47,35 +53,37 @@ namespace zn::SceneGraph::Testing
     class ClientScopeT
     {
     public:
-        ClientScopeT()
-        {
-            MaterialManager            = &Materials;
-            MatSys::Renderer           = &Renderer;
-            MatSys::TextureMapManager  = &Textures;
-        }
-
-        ~ClientScopeT()
-        {
-            MaterialManager           = nullptr;
-            MatSys::Renderer          = nullptr;
-            MatSys::TextureMapManager = nullptr;
-            LightMapPatchSize         = SavedPatchSize;
-            SHLBands                  = SavedBands;
-            SHLRepresentativesCount   = SavedRepresentatives;
-        }
-
-        ClientScopeT(const ClientScopeT&) = delete;
-        ClientScopeT& operator=(const ClientScopeT&) = delete;
-
         TestMaterialManagerT                Materials;
         MatSys::RecordingRendererT          Renderer;
         MatSys::RecordingTextureMapManagerT Textures;
 
     private:
-        const float    SavedPatchSize       = LightMapPatchSize;
-        const uint8_t  SavedBands           = SHLBands;
-        const uint32_t SavedRepresentatives = SHLRepresentativesCount;
+        // After the objects, so that the globals are restored before the objects go.
+        ScopedOverrideT<MaterialManagerI*>            MaterialsGlobal{ MaterialManager, &Materials };
+        ScopedOverrideT<MatSys::RendererI*>           RendererGlobal{ MatSys::Renderer, &Renderer };
+        ScopedOverrideT<MatSys::TextureMapManagerI*>  TexturesGlobal{ MatSys::TextureMapManager, &Textures };
+        ScopedOverrideT<float>                        PatchSize{ LightMapPatchSize, LightMapPatchSize };
+        ScopedOverrideT<uint8_t>                      Bands{ SHLBands, SHLBands };
+        ScopedOverrideT<uint32_t>                     Representatives{ SHLRepresentativesCount, SHLRepresentativesCount };
     };
+
+    // A node's complete record, written with a fresh pool.
+    inline std::string WriteNode(const GenericNodeT& Node)
+    {
+        SerializationPoolT Pool;
+        std::ostringstream Out;
+        Node.Serialize(Out, Pool);
+        return Out.str();
+    }
+
+    // One node record read with a fresh pool and the given managers. Stream errors throw
+    // LoadErrorT, as they do in the world loader.
+    inline std::unique_ptr<GenericNodeT> ReadNodeRecord(const std::string& Bytes, LightMapManT& LMM, SHLMapManT& SMM)
+    {
+        std::istringstream In(Bytes);
+        SerializationPoolT Pool;
+        return std::unique_ptr<GenericNodeT>(ReadNodeOfTypes(NodeReadContextT{ In, Pool, &LMM, &SMM, nullptr, nullptr }, GetNodeTypes()));
+    }
 }
 
 #endif
