@@ -6,6 +6,7 @@
 #include "ConFunc.hpp"
 #include "ConVar.hpp"
 #include "ConVarLua.hpp"
+#include "StandardLuaLibs.hpp"
 
 #include <lua.hpp>
 
@@ -99,23 +100,7 @@ ConsoleInterpreterImplT::ConsoleInterpreterImplT()
     if (LuaState == nullptr) throw std::bad_alloc();
     lua_State* L = LuaState;
 
-    static const luaL_Reg Libraries[] =
-    {
-        { "",              luaopen_base },
-        { LUA_LOADLIBNAME, luaopen_package },
-        { LUA_TABLIBNAME,  luaopen_table },
-        { LUA_IOLIBNAME,   luaopen_io },
-        { LUA_OSLIBNAME,   luaopen_os },
-        { LUA_STRLIBNAME,  luaopen_string },
-        { LUA_MATHLIBNAME, luaopen_math },
-    };
-    for (const luaL_Reg& Lib : Libraries)
-    {
-        lua_pushcfunction(L, Lib.func);
-        lua_pushstring(L, Lib.name);
-        lua_call(L, 1, 0);
-    }
-
+    zn::OpenStandardLuaLibs(L);
     RegisterConsoleLuaLib(L);
 
     lua_getglobal(L, "_G");

@@ -15,6 +15,7 @@ namespace zn
         void DevWarning(const std::string& s) override { Buffer += "[Dev] Warning: " + s; }
 
         const std::string& GetBuffer() const { return Buffer; }
+        void               Clear() { Buffer.clear(); }
 
     private:
         std::string Buffer;

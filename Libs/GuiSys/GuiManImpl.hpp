@@ -1,6 +1,7 @@
 #ifndef ZN_GUISYS_GUIMANIMPL_HPP
 #define ZN_GUISYS_GUIMANIMPL_HPP
 
+#include "GuiSys/GuiImpl.hpp"
 #include "GuiSys/GuiMan.hpp"
 
 #include "Core/Templates/Array.hpp"
@@ -8,7 +9,7 @@
 namespace zn::GuiSys
 {
     // Builds a new GUI from its script file; NULL when the script cannot build one (it set no
-    // root window). The caller owns the result.
+    // root window, GuiImplT::InitErrorT). The caller owns the result.
     using LoadGuiFuncT = GuiI* (*)(const std::string& GuiScriptName);
 
     // The GUI manager of an engine run. It owns the GUIs of its stack (index 0 at the bottom),
@@ -19,7 +20,7 @@ namespace zn::GuiSys
     public:
         // Registers the material "Gui/Default" with the global renderer. GUIs are built from
         // script files by LoadGuiFunc.
-        explicit GuiManImplT(LoadGuiFuncT LoadGuiFunc);
+        explicit GuiManImplT(LoadGuiFuncT LoadGuiFunc = GuiImplT::LoadFromFile);
         ~GuiManImplT() override;
 
         GuiManImplT(const GuiManImplT&) = delete;

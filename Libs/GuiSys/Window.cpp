@@ -74,6 +74,15 @@ WindowT::WindowT(const WindowT& Window, bool Recursive)
 
 WindowT::~WindowT()
 {
+    // Lua collects the windows of a closing state in any order, and scripts can free a window
+    // that is still in a tree: whichever of two linked windows goes first unlinks the other.
+    if (Parent)
+        for (unsigned long i = 0; i < Parent->Children.Size(); i++)
+            if (Parent->Children[i] == this) { Parent->Children.RemoveAtAndKeepOrder(i); break; }
+
+    for (unsigned long i = 0; i < Children.Size(); i++)
+        if (Children[i]->Parent == this) Children[i]->Parent = nullptr;
+
     FreeBackRenderMat();
 }
 

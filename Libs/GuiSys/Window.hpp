@@ -5,6 +5,7 @@
 #include "Core/TypeSys/TypeInfo.hpp"
 #include "Core/TypeSys/TypeInfoMan.hpp"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -159,8 +160,21 @@ namespace zn::GuiSys
         // Sets BackRenderMatName and registers its material as the new BackRenderMat.
         void SetBackMaterial(const std::string& MaterialName);
 
+        // The number of lines that Text is printed in, and the baseline origin of line LineNr
+        // (0 first) of that Width as the alignments and the border place it. Font must be set.
+        int  GetNrOfTextLines() const;
+        void GetTextLineOrigin(int LineNr, int NrOfLines, float Width, float& x, float& y) const;
+
+        // 0xAARRGGBB of an RGBA colour, each channel times 255 within 0..255.
+        static uint32_t PackColor(const float Color[4]);
+
     private:
         friend class WindowLuaMethodsT;
+        friend class WindowPtrT;
+
+        // Lua let go of the window while engine code still held it: the last WindowPtrT that
+        // lets go deletes it.
+        bool IsOrphaned = false;
 
         void RenderText() const;
         void FreeBackRenderMat();

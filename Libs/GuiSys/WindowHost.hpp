@@ -1,6 +1,8 @@
 #ifndef ZN_GUISYS_WINDOWHOST_HPP
 #define ZN_GUISYS_WINDOWHOST_HPP
 
+#include "GuiSys/WindowPtr.hpp"
+
 #include <cstdarg>
 
 struct lua_State;
@@ -10,8 +12,8 @@ namespace zn::GuiSys
     class WindowT;
 
     // What a window needs of the GUI it belongs to: the Lua state that holds the window's table,
-    // and the call of a script callback on the window. The GUI implements it; it outlives every
-    // window it holds. Nothing here takes ownership.
+    // the call of a script callback on the window, and the focus. The GUI implements it; it
+    // outlives every window it holds. Nothing here takes ownership.
     class WindowHostI
     {
     public:
@@ -21,6 +23,9 @@ namespace zn::GuiSys
         // arguments and result pointers that Signature describes ("i>b": an int in, a bool out).
         // False when the window has no table or no such function, or the call failed.
         virtual bool CallLuaMethod(WindowT& Window, const char* MethodName, const char* Signature, va_list Args) = 0;
+
+        // The window that keyboard input goes to, NULL when there is none.
+        virtual WindowPtrT GetFocusWindow() = 0;
 
     protected:
         ~WindowHostI() = default;

@@ -227,7 +227,20 @@ int WindowLuaMethodsT::Destruct(lua_State* L)
 {
     // Scripts can call the method too, with anything: only a window's own userdata is taken.
     WindowT** const UserData = WindowLua::ToUserData(L, 1, WindowT::TypeInfo);
-    if (UserData == nullptr || *UserData == nullptr) return luaL_error(L, "NULL userdata in __gc handler.");
+    if (UserData == nullptr) return luaL_error(L, "NULL userdata in __gc handler.");
+
+    // Once a script freed the window itself, the collector meets the empty userdata again; an
+    // error from the collector would reach engine code outside of any protected call.
+    if (*UserData == nullptr) return 0;
+
+    // Engine code still holds the window (a script took the userdata out of its table, or
+    // calls the method itself): the engine's last reference deletes it instead.
+    if ((*UserData)->RefCount > 0)
+    {
+        (*UserData)->IsOrphaned = true;
+        *UserData = nullptr;
+        return 0;
+    }
 
     delete *UserData;
     *UserData = nullptr;

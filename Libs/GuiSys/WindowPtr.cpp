@@ -76,6 +76,10 @@ void WindowPtrT::Release()
     if (Window == nullptr) return;
 
     Window->RefCount--;
-    if (Window->RefCount == 0) SetHaveRefsEntry(*Window, false);
+    if (Window->RefCount == 0)
+    {
+        SetHaveRefsEntry(*Window, false);
+        if (Window->IsOrphaned) delete Window;
+    }
     Window = nullptr;
 }

@@ -38,12 +38,13 @@ namespace
         return GuiManager ? GuiManager->GetDefaultMaterial() : nullptr;
     }
 
-    // 0xAARRGGBB; scripts may set any value, so each channel is kept within 0..255.
-    uint32_t PackColor(const float Color[4])
-    {
-        const auto Byte = [](float c) { return uint32_t(std::clamp(c * 255.0f, 0.0f, 255.0f)); };
-        return (Byte(Color[3]) << 24) | (Byte(Color[0]) << 16) | (Byte(Color[1]) << 8) | Byte(Color[2]);
-    }
+}
+
+uint32_t WindowT::PackColor(const float Color[4])
+{
+    // Scripts may set any value, so each channel is kept within 0..255.
+    const auto Byte = [](float c) { return uint32_t(std::clamp(c * 255.0f, 0.0f, 255.0f)); };
+    return (Byte(Color[3]) << 24) | (Byte(Color[0]) << 16) | (Byte(Color[1]) << 8) | Byte(Color[2]);
 }
 
 void WindowT::Render() const
@@ -92,37 +93,45 @@ void WindowT::Render() const
     if (RotAngle != 0.0f) Renderer->PopMatrix(MatSys::RendererI::ModelToWorld);
 }
 
-void WindowT::RenderText() const
+int WindowT::GetNrOfTextLines() const
+{
+    // A newline at the very end starts no line of its own.
+    return Text.empty() ? 1 : 1 + int(std::count(Text.begin(), Text.end() - 1, '\n'));
+}
+
+void WindowT::GetTextLineOrigin(int LineNr, int NrOfLines, float Width, float& x, float& y) const
 {
     float x1, y1;
     GetAbsolutePos(x1, y1);
-    const float b = BorderWidth;
-
-    // A newline at the very end starts no line of its own.
-    const int   NrOfLines   = Text.empty() ? 1 : 1 + int(std::count(Text.begin(), Text.end() - 1, '\n'));
-    const float Ascender    = Font->GetAscender(TextScale);
+    const float b           = BorderWidth;
     const float LineSpacing = Font->GetLineSpacing(TextScale);
-    const uint32_t Color    = PackColor(TextColor);
+
+    x = x1 + b;
+    if (TextAlignHor == RIGHT)  x = x1 + Rect[2] - b - Width;
+    if (TextAlignHor == CENTER) x = x1 + (Rect[2] - Width) / 2.0f;
+
+    y = y1 + LineNr * LineSpacing;
+    switch (TextAlignVer)
+    {
+        case BOTTOM: y += Rect[3] - b - (NrOfLines - 1) * LineSpacing; break;
+        case MIDDLE: y += (Rect[3] - NrOfLines * LineSpacing) / 2.0f + Font->GetAscender(TextScale); break;
+        default:     y += b + Font->GetAscender(TextScale); break;
+    }
+}
+
+void WindowT::RenderText() const
+{
+    const int      NrOfLines = GetNrOfTextLines();
+    const uint32_t Color     = PackColor(TextColor);
 
     std::string::size_type LineStart = 0;
     for (int LineNr = 0; LineStart <= Text.size(); LineNr++)
     {
         const std::string::size_type LineEnd = std::min(Text.find('\n', LineStart), Text.size());
         const std::string            Line    = Text.substr(LineStart, LineEnd - LineStart);
-        const float                  Width   = Font->GetWidth(Line, TextScale);
 
-        float x = x1 + b;
-        if (TextAlignHor == RIGHT)  x = x1 + Rect[2] - b - Width;
-        if (TextAlignHor == CENTER) x = x1 + (Rect[2] - Width) / 2.0f;
-
-        float y = y1 + LineNr * LineSpacing;
-        switch (TextAlignVer)
-        {
-            case BOTTOM: y += Rect[3] - b - (NrOfLines - 1) * LineSpacing; break;
-            case MIDDLE: y += (Rect[3] - NrOfLines * LineSpacing) / 2.0f + Ascender; break;
-            default:     y += b + Ascender; break;
-        }
-
+        float x, y;
+        GetTextLineOrigin(LineNr, NrOfLines, Font->GetWidth(Line, TextScale), x, y);
         Font->Print(x, y, TextScale, Color, "%s", Line.c_str());
         LineStart = LineEnd + 1;
     }

@@ -102,6 +102,8 @@ namespace zn::GuiSys::Testing
             return false;
         }
 
+        WindowPtrT GetFocusWindow() override { return WindowPtrT(Focus); }
+
         // A new window of the class as the script global GlobalName; the script owns it.
         WindowT* New(const std::string& GlobalName, const char* ClassName = "WindowT")
         {
@@ -137,6 +139,7 @@ namespace zn::GuiSys::Testing
         void CollectGarbage() { lua_gc(L, LUA_GCCOLLECT, 0); }
 
         std::vector<std::string> Calls;
+        WindowT*                 Focus = nullptr;   // what GetFocusWindow gives
 
     private:
         lua_State* const L;

@@ -226,7 +226,37 @@ TEST_F(WindowLuaTest, WindowArgumentsAreChecked)
     ASSERT_EQ(Gui.Run("getmetatable(c).__gc(c.__userdata_zn)"), "");
     EXPECT_EQ(CountedWindowT::Deleted, 1);
     EXPECT_NE(Gui.Run("c:GetName()").find("NULL userdata in window table."), std::string::npos);
-    EXPECT_NE(Gui.Run("getmetatable(c).__gc(c.__userdata_zn)").find("NULL userdata in __gc handler."), std::string::npos);
+
+    // Freeing it again, as the collector will, does nothing: an error there would reach engine
+    // code outside of a protected call.
+    EXPECT_EQ(Gui.Run("getmetatable(c).__gc(c.__userdata_zn)"), "");
+    EXPECT_EQ(CountedWindowT::Deleted, 1);
+}
+
+TEST_F(WindowLuaTest, WindowsThatTheEngineHoldsAreFreedByItsLastReference)
+{
+    const struct { const char* Case; const char* Code; } Cases[] = {
+        { "freed by the script",          "getmetatable(c).__gc(c.__userdata_zn)" },
+        { "userdata taken from its table", "c.__userdata_zn = nil; c = nil" },
+    };
+
+    for (const auto& c : Cases)
+    {
+        CountedWindowT::Deleted = 0;
+        auto Held = std::make_unique<WindowPtrT>(Gui.New("c", "CountedWindowT"));
+        WindowPtrT Copy = *Held;
+
+        ASSERT_EQ(Gui.Run(c.Code), "") << c.Case;
+        Gui.CollectGarbage();
+        Gui.CollectGarbage();
+        EXPECT_EQ(CountedWindowT::Deleted, 0) << c.Case;
+        EXPECT_EQ((*Held)->Name, "c") << c.Case;
+
+        Held.reset();
+        EXPECT_EQ(CountedWindowT::Deleted, 0) << c.Case;
+        Copy = WindowPtrT();
+        EXPECT_EQ(CountedWindowT::Deleted, 1) << c.Case;
+    }
 }
 
 TEST_F(WindowLuaTest, AddAndRemoveChildren)
