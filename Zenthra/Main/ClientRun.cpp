@@ -3,6 +3,7 @@
 #include "ClientGuiCallback.hpp"
 #include "ClientMainLoop.hpp"
 #include "DialogVars.hpp"
+#include "EngineConsoleFunctions.hpp"
 #include "EngineClient.hpp"
 #include "EngineServer.hpp"
 #include "EngineVars.hpp"
@@ -135,6 +136,7 @@ void RunClient(const std::string& GameName)
     SoundSysI*   Sound       = StartSoundSystem(SoundModule);
     if (!Sound) return;
     const RunPluginT<SoundSysI> SoundScope(SoundSystem, Sound, SoundModule);
+    const ConsoleFunctionObjectsScopeT ConsoleObjects;   // the music and the forced material go before both
     Sound->SetMasterVolume(float(GetInitialMasterVolumeVar().GetValueDouble()));
 
     const RunGameT RunGame(GameName);

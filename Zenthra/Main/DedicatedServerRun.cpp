@@ -1,6 +1,7 @@
 #include "RunModes.hpp"
 
 #include "DialogVars.hpp"
+#include "EngineConsoleFunctions.hpp"
 #include "EngineServer.hpp"
 #include "EngineVars.hpp"
 #include "MessageBox.hpp"
@@ -94,6 +95,7 @@ void RunDedicatedServer(const std::string& GameName)
         return;
     }
     const RunPluginT<SoundSysI> SoundScope(SoundSystem, Sound, SoundModule);
+    const ConsoleFunctionObjectsScopeT ConsoleObjects;   // the music and the forced material go before both
 
     const RunGameT RunGame(GameName);
     if (!RunGame.HasGame()) return;
