@@ -1,7 +1,9 @@
 #include "Core/Bitmap/Bitmap.hpp"
 #include "Core/Platform/Module.hpp"
 #include "Core/Testing/TempDir.hpp"
+#include "Core/Util/ScopedOverride.hpp"
 #include "FileSys/FileManImpl.hpp"
+#include "GuiSys/GlyphFont.hpp"
 #include "MaterialSystem/MapComposition.hpp"
 #include "MaterialSystem/Material.hpp"
 #include "MaterialSystem/MaterialManagerImpl.hpp"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -229,4 +232,46 @@ TEST_F(RendererClassicGLTest, RefusesRawImagesItCannotRead)
     EXPECT_EQ(TM->MakeTextureMap(nullptr, 1, 1, 4, false, Options), nullptr);
     EXPECT_EQ(TM->MakeTextureMap(nullptr, false, Options), nullptr);
     EXPECT_EQ(R->RegisterMaterial(nullptr), nullptr);
+}
+
+// The engine's own font, printed as the GUIs print text: in the colour asked, inside the box the
+// font measures, on an untouched background.
+TEST_F(RendererClassicGLTest, PrintsTheEngineFont)
+{
+    const std::filesystem::path PreviousDir = std::filesystem::current_path();
+    std::filesystem::current_path(std::string(ZN_SOURCE_DIR) + "/Zenthra");   // fonts are read by path, as the engine runs
+    FileMan.Mount(zn::FileSys::FILESYS_LOCAL_DIR, "./", "", "");
+
+    OpenWindow();
+    ASSERT_TRUE(R->Initialize());
+    {
+        const zn::ScopedOverrideT<MatSys::RendererI*> RendererScope(MatSys::Renderer, R);
+        const zn::ScopedOverrideT<MaterialManagerI*>  MaterialsScope(MaterialManager, &MatMan);
+        const zn::GuiSys::GlyphFontT                  Font("Fonts/Arial");
+
+        const float Scale = 0.5f, x = 40.0f, Baseline = 100.0f;
+        const float Width = Font.GetWidth("Zenthra", Scale), Ascender = Font.GetAscender(Scale);
+        ASSERT_GT(Width, 20.0f);
+
+        R->BeginFrame(0.0);
+        SetScreenMatrices();
+        Font.Print(x, Baseline, Scale, 0xFFC800, "%s", "Zenthra");   // 0xRRGGBB: orange
+        R->EndFrame();
+
+        // Text pixels are shades of the text colour; at least some are drawn in full.
+        unsigned Lit = 0, Full = 0, Wrong = 0;
+        for (unsigned y = unsigned(Baseline - Ascender); y < unsigned(Baseline + 4); y++)
+            for (unsigned px = unsigned(x); px < unsigned(x + Width); px++)
+            {
+                const RgbT p = ReadPixel(px, y);
+                if (p.r > 0) Lit++;
+                if (p.r > 240 && p.g > 190) Full++;
+                if (p.b > 3 || std::abs(p.g - p.r * 200 / 255) > 4) Wrong++;
+            }
+        EXPECT_GT(Lit, 50u);
+        EXPECT_GT(Full, 10u);
+        EXPECT_EQ(Wrong, 0u);
+        EXPECT_TRUE(IsNear(ReadPixel(320, 300), { 0, 0, 0 }));
+    }
+    std::filesystem::current_path(PreviousDir);
 }
