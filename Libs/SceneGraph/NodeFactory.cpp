@@ -2,6 +2,9 @@
 
 #include "BspTreeNode.hpp"
 #include "FaceNode.hpp"
+#include "ModelNode.hpp"
+#include "PlantNode.hpp"
+#include "TerrainNode.hpp"
 #include "Stream.hpp"
 
 #include <cstdio>
@@ -17,9 +20,9 @@ namespace zn::SceneGraph
             { "BP",      nullptr },   // BezierPatchNodeT (stream, pool, LMM, SMM)
             { "BspTree", [](const NodeReadContextT& C) -> GenericNodeT* { return BspTreeNodeT::Read(C); } },
             { "Face",    [](const NodeReadContextT& C) -> GenericNodeT* { return FaceNodeT::Read(C); } },
-            { "Terrain", nullptr },   // TerrainNodeT (stream, pool, LMM, SMM, Terrains)
-            { "Plant",   nullptr },   // PlantNodeT (stream, pool, LMM, SMM, PDM)
-            { "Model",   nullptr },   // ModelNodeT (stream, pool, LMM, SMM)
+            { "Terrain", [](const NodeReadContextT& C) -> GenericNodeT* { return TerrainNodeT::Read(C); } },
+            { "Plant",   [](const NodeReadContextT& C) -> GenericNodeT* { return PlantNodeT::Read(C); } },
+            { "Model",   [](const NodeReadContextT& C) -> GenericNodeT* { return ModelNodeT::Read(C); } },
         };
     }
 

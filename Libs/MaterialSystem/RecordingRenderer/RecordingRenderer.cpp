@@ -56,11 +56,14 @@ TextureMapI* RecordingTextureMapManagerT::MakeTextureMap(BitmapT* Bitmap, bool M
     return LiveTextures.back().get();
 }
 
-TextureMapI* RecordingTextureMapManagerT::MakeTextureMap(const char*, unsigned Width, unsigned Height, char,
+TextureMapI* RecordingTextureMapManagerT::MakeTextureMap(const char* Data, unsigned Width, unsigned Height, char BytesPerPixel,
                                                         bool MakePrivateCopy, const MapCompositionT& MapComp)
 {
     MadeCount++;
     auto Made = std::make_unique<RecordedTextureMapT>(Width, Height);
+    Made->BytesPerPixel = BytesPerPixel;
+    // A renderer reads all pixels that the size promises: so does this one.
+    if (Data && BytesPerPixel > 0) Made->RawData.assign(Data, Data + std::size_t(Width) * Height * std::size_t(BytesPerPixel));
     Made->MapComp         = MapComp;
     Made->MakePrivateCopy = MakePrivateCopy;
     LiveTextures.push_back(std::move(Made));

@@ -7,6 +7,7 @@
 #include "MaterialSystem/TextureMap.hpp"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -52,7 +53,7 @@ namespace MatSys
         void BeginFrame(double Time) override { FrameTimes.push_back(Time); }
         void EndFrame() override              { EndFrameCount++; }
         void PreloadMaterials() override      { PreloadCount++; }
-        void SetFloatParam(int, float) override {}
+        void SetFloatParam(int Index, float Value) override { FloatParams[Index] = Value; }
         void RenderMesh(const MeshT& Mesh) override;
 
         // Only for handles that this renderer made.
@@ -61,6 +62,7 @@ namespace MatSys
         std::vector<RecordedDrawT>    Draws;
         std::vector<const MaterialT*> RegisteredMaterials;   // in registration order
         std::vector<double>           FrameTimes;            // of each BeginFrame
+        std::map<int, float>          FloatParams;           // the last value set for each index
         unsigned                      EndFrameCount = 0;
         unsigned                      PreloadCount  = 0;
 
@@ -79,6 +81,8 @@ namespace MatSys
         const unsigned        Width;    // 0 for a NULL bitmap
         const unsigned        Height;
         std::vector<uint32_t> Pixels;   // of a bitmap, row by row; empty for raw data
+        std::vector<char>     RawData;  // of raw data: Width x Height x BytesPerPixel bytes
+        int                   BytesPerPixel = 4;
         MapCompositionT       MapComp;
         bool                  MakePrivateCopy = false;
     };

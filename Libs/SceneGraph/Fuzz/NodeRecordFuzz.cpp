@@ -11,6 +11,9 @@
 #include "SceneGraph/SHLMapMan.hpp"
 #include "SceneGraph/SerializationPool.hpp"
 
+#include "Plants/PlantDescriptionManager.hpp"
+#include "Terrain/Terrain.hpp"
+
 #include "SceneGraph/Tests/SceneGraphTestSupport.hpp"
 
 #include <cstdint>
@@ -26,10 +29,22 @@ namespace
 {
     using namespace zn::SceneGraph::Testing;
 
+    // What a world gives its node readers besides the sheets: plant descriptions (from a
+    // directory that does not exist, so every one has its defaults) and one small terrain.
+    struct WorldScopeT
+    {
+        PlantDescriptionManagerT PDM{"/nonexistent/zn-fuzz"};
+        TerrainT                 Terrain;
+        ArrayT<TerrainT*>        Terrains;
+
+        WorldScopeT() { Terrains.PushBack(&Terrain); }
+    };
+
     // NULL for a record that does not read, whether by NULL or by LoadErrorT.
     std::unique_ptr<GenericNodeT> Read(const std::string& Bytes, LightMapManT& LMM, SHLMapManT& SMM)
     {
-        try { return ReadNodeRecord(Bytes, LMM, SMM); }
+        static WorldScopeT World;
+        try { return ReadNodeRecord(Bytes, LMM, SMM, &World.PDM, &World.Terrains); }
         catch (const LoadErrorT&) { return nullptr; }
     }
 

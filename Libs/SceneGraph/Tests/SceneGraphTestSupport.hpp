@@ -76,13 +76,22 @@ namespace zn::SceneGraph::Testing
         return Out.str();
     }
 
-    // One node record read with a fresh pool and the given managers. Stream errors throw
-    // LoadErrorT, as they do in the world loader.
-    inline std::unique_ptr<GenericNodeT> ReadNodeRecord(const std::string& Bytes, LightMapManT& LMM, SHLMapManT& SMM)
+    // One node record read with a fresh pool and the given managers and terrains (NULL where
+    // the test has none). Stream errors throw LoadErrorT, as they do in the world loader.
+    inline std::unique_ptr<GenericNodeT> ReadNodeRecord(const std::string& Bytes, LightMapManT* LMM, SHLMapManT* SMM,
+                                                        PlantDescriptionManagerT* PDM = nullptr,
+                                                        const ArrayT<TerrainT*>* Terrains = nullptr)
     {
         std::istringstream In(Bytes);
         SerializationPoolT Pool;
-        return std::unique_ptr<GenericNodeT>(ReadNodeOfTypes(NodeReadContextT{ In, Pool, &LMM, &SMM, nullptr, nullptr }, GetNodeTypes()));
+        return std::unique_ptr<GenericNodeT>(ReadNodeOfTypes(NodeReadContextT{ In, Pool, LMM, SMM, PDM, Terrains }, GetNodeTypes()));
+    }
+
+    inline std::unique_ptr<GenericNodeT> ReadNodeRecord(const std::string& Bytes, LightMapManT& LMM, SHLMapManT& SMM,
+                                                        PlantDescriptionManagerT* PDM = nullptr,
+                                                        const ArrayT<TerrainT*>* Terrains = nullptr)
+    {
+        return ReadNodeRecord(Bytes, &LMM, &SMM, PDM, Terrains);
     }
 }
 
