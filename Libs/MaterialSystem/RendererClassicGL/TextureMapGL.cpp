@@ -54,6 +54,7 @@ void TextureMapGLT::Bind()
 void TextureMapGLT::Upload()
 {
     glGenTextures(1, &Name);
+    if (Name == 0) return;   // no current context: the pixels wait for the next Bind
     glBindTexture(GL_TEXTURE_2D, Name);
 
     const GLint Min = GetGLFilter(MinFilter);

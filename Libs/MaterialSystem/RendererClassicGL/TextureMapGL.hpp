@@ -25,7 +25,7 @@ namespace ClassicGL
         TextureMapGLT(const TextureMapGLT&) = delete;
         TextureMapGLT& operator=(const TextureMapGLT&) = delete;
 
-        // Binds the texture to the active texture unit, making it first if needed.
+        // Binds the texture to the active texture unit, making it first if needed (and a context is current).
         void Bind();
 
         uint32_t GetWidth() const  { return Width; }
