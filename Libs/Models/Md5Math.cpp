@@ -1,6 +1,7 @@
 #include "Models/Md5Math.hpp"
 
 #include <cmath>
+#include <numbers>
 
 float zn::Models::Md5::GetQuaternionW(const float Qtr[3])
 {
@@ -42,4 +43,40 @@ void zn::Models::Md5::SkinVertex(const ModelMd5T::VertexT& Vertex, const ArrayT<
         Transform(JointMatrices[W.JointIdx], W.Pos, P);
         for (int c = 0; c < 3; c++) Out[c] += W.Weight * P[c];
     }
+}
+
+void zn::Models::Slerp(const double Q0[4], const double Q1In[4], double t, double Out[4])
+{
+    double Q1[4] = { Q1In[0], Q1In[1], Q1In[2], Q1In[3] };
+
+    double Sum = 0.0, Diff = 0.0;
+    for (int i = 0; i < 4; i++)
+    {
+        Sum  += (Q0[i] + Q1[i]) * (Q0[i] + Q1[i]);
+        Diff += (Q0[i] - Q1[i]) * (Q0[i] - Q1[i]);
+    }
+    if (Sum < Diff)   // the shortest path
+        for (double& q : Q1) q = -q;
+
+    const double c = Q0[0] * Q1[0] + Q0[1] * Q1[1] + Q0[2] * Q1[2] + Q0[3] * Q1[3];
+
+    if (1.0 + c > 1e-8)
+    {
+        double a = 1.0 - t, b = t;
+        if (1.0 - c > 1e-8)
+        {
+            const double Angle = std::acos(c);
+            a = std::sin((1.0 - t) * Angle) / std::sin(Angle);
+            b = std::sin(t * Angle) / std::sin(Angle);
+        }
+        for (int i = 0; i < 4; i++) Out[i] = a * Q0[i] + b * Q1[i];
+        return;
+    }
+
+    // Opposite quaternions: through one perpendicular to Q0.
+    const double R[4] = { -Q0[1], Q0[0], -Q0[3], Q0[2] };
+    const double a    = std::sin((0.5 - t) * std::numbers::pi);
+    const double b    = std::sin(t * std::numbers::pi);
+    for (int i = 0; i < 3; i++) Out[i] = a * Q0[i] + b * R[i];
+    Out[3] = b * R[3] + a * Q0[3];
 }

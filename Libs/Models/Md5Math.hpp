@@ -22,4 +22,11 @@ namespace zn::Models::Md5
                     const ArrayT<MatrixT>& JointMatrices, float Out[3]);
 }
 
+namespace zn::Models
+{
+    // Spherical interpolation the shorter way between two quaternions (x, y, z, w) by t in
+    // 0 ... 1; the result is not renormalised.
+    void Slerp(const double Q0[4], const double Q1[4], double t, double Out[4]);
+}
+
 #endif

@@ -2,6 +2,7 @@
 
 #include "Models/ModelDlod.hpp"
 #include "Models/ModelMd5.hpp"
+#include "Models/ModelMdl.hpp"
 #include "Models/ModelZnMdl.hpp"
 
 #include "Core/TextParser/EndsWith.hpp"
@@ -37,7 +38,7 @@ namespace
         { "collada", Load<ModelZnMdlT> },
         { "dae",     Load<ModelZnMdlT> },
         { "dlod",    Load<ModelDlodT> },
-        { "mdl",     Unsupported },
+        { "mdl",     Load<ModelMdlT> },
         { "md5",     Load<ModelMd5T> },
         { "md5mesh", Load<ModelMd5T> },
         { "md5anim", Load<ModelMd5T> },

@@ -2,9 +2,9 @@
 // shadow volumes from the silhouette of the posed mesh included.
 #include "Models/ModelMd5.hpp"
 
+#include "Models/LightBox.hpp"
 #include "Models/Md5Math.hpp"
 
-#include "Core/Math3D/BoundingBox3.hpp"
 #include "MaterialSystem/Material.hpp"
 #include "MaterialSystem/Renderer.hpp"
 
@@ -170,16 +170,9 @@ void ModelMd5T::Draw(int SequenceNr, float FrameNr, float /*LodDist*/, const Mod
 
     const MatSys::RendererI::RenderPassT Pass = Renderer->GetCurrentRenderPass();
 
-    if (Pass == MatSys::RendererI::StencilShadowVolumes || Pass == MatSys::RendererI::Lighting)
-    {
-        const float* L = Renderer->GetLightPosition();
-        const float  r = Renderer->GetLightRadius();
-        const float* B = GetSequenceBB(SequenceNr, FrameNr);
-
-        const BoundingBox3T<float> LightBox(Vec3(L[0] - r, L[1] - r, L[2] - r), Vec3(L[0] + r, L[1] + r, L[2] + r));
-        const BoundingBox3T<float> ModelBox(Vec3(B[0], B[1], B[2]), Vec3(B[3], B[4], B[5]));
-        if (!LightBox.Intersects(ModelBox)) return;
-    }
+    if ((Pass == MatSys::RendererI::StencilShadowVolumes || Pass == MatSys::RendererI::Lighting) &&
+        !zn::Models::LightReaches(GetSequenceBB(SequenceNr, FrameNr)))
+        return;
 
     if (SequenceNr != CachedSequenceNr || FrameNr != CachedFrameNr)
     {

@@ -2,7 +2,7 @@
 // the rest one md5anim file. A model that loads is then posed and drawn in every pass and each
 // of its sequences advanced, so that every index the reader let through is used.
 #include "Core/Testing/TempDir.hpp"
-#include "MaterialSystem/RecordingRenderer/RecordingRenderer.hpp"
+#include "Models/Fuzz/ExerciseModel.hpp"
 #include "Models/ModelMd5.hpp"
 
 #include <cstdint>
@@ -18,33 +18,6 @@ namespace
     void WriteFile(const std::string& Name, std::string_view Text)
     {
         std::ofstream(Name, std::ios::binary).write(Text.data(), std::streamsize(Text.size()));
-    }
-
-    void Exercise(const ModelMd5T& Model)
-    {
-        MatSys::RecordingRendererT Renderer;
-        MatSys::RendererI* const   Prev = MatSys::Renderer;
-        MatSys::Renderer = &Renderer;
-
-        Renderer.SetLightPosition(1.0f, 2.0f, 3.0f);
-        Renderer.SetLightRadius(1.0e30f);
-
-        for (int Seq = -1; Seq <= Model.GetNrOfSequences(); Seq++)
-        {
-            float Frame = 0.0f;
-            for (int Step = 0; Step < 3; Step++)
-            {
-                Model.GetSequenceBB(Seq, Frame);
-                for (int Pass = 0; Pass < 3; Pass++)
-                {
-                    Renderer.SetCurrentRenderPass(MatSys::RendererI::RenderPassT(Pass));
-                    Model.Draw(Seq, Frame, 0.0f, nullptr);
-                }
-                Frame = Model.AdvanceFrameNr(Seq, Frame, 0.37f, Step != 1);
-            }
-        }
-        Renderer.Draws.clear();
-        MatSys::Renderer = Prev;
     }
 }
 
@@ -70,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     try
     {
         const ModelMd5T Model(*Dir / "Fuzz.md5");
-        Exercise(Model);
+        zn::Models::ExerciseModel(Model);
     }
     catch (const ModelT::LoadError&)
     {

@@ -3,10 +3,6 @@
 
 #include "ModelFiles.hpp"
 
-#include "Console/Console.hpp"
-#include "Console/ConsoleStringBuffer.hpp"
-#include "MaterialSystem/MaterialManagerImpl.hpp"
-#include "MaterialSystem/RecordingRenderer/RecordingRenderer.hpp"
 #include "Models/ModelMd5.hpp"
 
 #include <memory>
@@ -62,50 +58,20 @@ namespace Md5Text
         "frame 0 {\n 0\n}\nframe 1 {\n 10\n}\nframe 2 {\n 20\n}\n";
 }
 
-// Model files in a fresh directory, the materials the models use, a recording renderer, and a
-// console that keeps the warnings; all globals are put back afterwards.
-class Md5Test : public ModelFilesTest
+// The md5 models' materials in the model test environment.
+class Md5Test : public ModelEnvTest
 {
 protected:
     Md5Test()
     {
-        Write("Models.zmat",
-              "Models/Crate { diffusemap Crate.png }\n"
-              "Models/Ghost { diffusemap Ghost.png noShadows }\n"
-              "Models/Baked { diffusemap Baked.png lightmap $lightmap }\n"
-              "meta/model_replacement { diffusemap Replace.png }\n");
-        Materials.RegisterMaterialScript(Name("Models.zmat"), Temp.Path().string() + "/");
-
-        PrevMaterialManager = MaterialManager;
-        PrevRenderer        = MatSys::Renderer;
-        PrevConsole         = zn::Console;
-        MaterialManager     = &Materials;
-        MatSys::Renderer    = &Renderer;
-        zn::Console         = &Console;
+        AddMaterials("Models.zmat",
+                     "Models/Crate { diffusemap Crate.png }\n"
+                     "Models/Ghost { diffusemap Ghost.png noShadows }\n"
+                     "Models/Baked { diffusemap Baked.png lightmap $lightmap }\n"
+                     "meta/model_replacement { diffusemap Replace.png }\n");
     }
 
-    ~Md5Test() override
-    {
-        zn::Console      = PrevConsole;
-        MatSys::Renderer = PrevRenderer;
-        MaterialManager  = PrevMaterialManager;
-    }
-
-    // The model, or NULL (with what it printed in Printed) when it fails to load.
-    std::unique_ptr<ModelMd5T> Load(const std::string& FileName)
-    {
-        testing::internal::CaptureStdout();
-        std::unique_ptr<ModelMd5T> Model;
-        try
-        {
-            Model = std::make_unique<ModelMd5T>(FileName);
-        }
-        catch (const ModelT::LoadError&)
-        {
-        }
-        Printed = testing::internal::GetCapturedStdout();
-        return Model;
-    }
+    std::unique_ptr<ModelMd5T> Load(const std::string& FileName) { return LoadAs<ModelMd5T>(FileName); }
 
     std::unique_ptr<ModelMd5T> LoadMesh(const std::string& MeshText) { return Load(Write("Mesh.md5mesh", MeshText)); }
 
@@ -122,16 +88,6 @@ protected:
         }
         return Load(Write("Model.md5", List));
     }
-
-    MaterialManagerImplT         Materials;
-    MatSys::RecordingRendererT   Renderer;
-    zn::ConsoleStringBufferT     Console;
-    std::string                  Printed;
-
-private:
-    MaterialManagerI*   PrevMaterialManager;
-    MatSys::RendererI*  PrevRenderer;
-    zn::ConsoleI*       PrevConsole;
 };
 
 #endif

@@ -2,11 +2,17 @@
 #define ZN_MODELS_TESTS_MODEL_FILES_HPP
 
 #include "Core/Testing/TempDir.hpp"
+#include "Console/Console.hpp"
+#include "Console/ConsoleStringBuffer.hpp"
+#include "MaterialSystem/MaterialManagerImpl.hpp"
+#include "MaterialSystem/RecordingRenderer/RecordingRenderer.hpp"
+#include "Models/Model.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 // A fresh directory for the model files that a test writes itself.
@@ -25,6 +31,61 @@ protected:
     std::string Name(const std::string& RelName) const { return Temp / RelName; }
 
     zn::TempDirT Temp{"zn_models"};
+};
+
+// Model files in a fresh directory, the materials the models use, a recording renderer, and a
+// console that keeps the warnings; all globals are put back afterwards.
+class ModelEnvTest : public ModelFilesTest
+{
+protected:
+    ModelEnvTest()
+    {
+        PrevMaterialManager = MaterialManager;
+        PrevRenderer        = MatSys::Renderer;
+        PrevConsole         = zn::Console;
+        MaterialManager     = &Materials;
+        MatSys::Renderer    = &Renderer;
+        zn::Console         = &Console;
+    }
+
+    ~ModelEnvTest() override
+    {
+        zn::Console      = PrevConsole;
+        MatSys::Renderer = PrevRenderer;
+        MaterialManager  = PrevMaterialManager;
+    }
+
+    // Registers the materials of a script written to RelName.
+    void AddMaterials(const std::string& RelName, const std::string& Script)
+    {
+        Materials.RegisterMaterialScript(Write(RelName, Script), Temp.Path().string() + "/");
+    }
+
+    // The model, or NULL (with what it printed in Printed) when it fails to load.
+    template<class ModelClassT> std::unique_ptr<ModelClassT> LoadAs(const std::string& FileName)
+    {
+        testing::internal::CaptureStdout();
+        std::unique_ptr<ModelClassT> Model;
+        try
+        {
+            Model = std::make_unique<ModelClassT>(FileName);
+        }
+        catch (const ModelT::LoadError&)
+        {
+        }
+        Printed = testing::internal::GetCapturedStdout();
+        return Model;
+    }
+
+    MaterialManagerImplT         Materials;
+    MatSys::RecordingRendererT   Renderer;
+    zn::ConsoleStringBufferT     Console;
+    std::string                  Printed;
+
+private:
+    MaterialManagerI*   PrevMaterialManager;
+    MatSys::RendererI*  PrevRenderer;
+    zn::ConsoleI*       PrevConsole;
 };
 
 #endif
