@@ -1,8 +1,9 @@
 #ifndef ZN_MAIN_ENGINE_SERVER_HPP
 #define ZN_MAIN_ENGINE_SERVER_HPP
 
+#include "Server/Server.hpp"
+
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 // What an engine run asks of its game server: one server frame per Update, paced by the server's
@@ -16,14 +17,7 @@ public:
 };
 
 // Told when the server has loaded a world ("maploaded") or unloaded it ("idle").
-class ServerGuiCallbackI
-{
-public:
-    virtual void OnServerStateChanged(const char* State) = 0;
-
-protected:
-    ~ServerGuiCallbackI() = default;
-};
+using ServerGuiCallbackI = zn::ServerT::GuiCallbackI;
 
 // The dedicated server's callback: it has no GUI to tell.
 class NoGuiCallbackT final : public ServerGuiCallbackI
@@ -33,11 +27,7 @@ public:
 };
 
 // A server that could not start; the text says why and is shown to the user.
-class ServerInitFailureT : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+using ServerInitFailureT = zn::ServerT::InitFailureT;
 
 // The server of this build, on the port dlg_svPortNr; throws ServerInitFailureT.
 std::unique_ptr<EngineServerI> MakeEngineServer(const std::string& GameName, ServerGuiCallbackI& GuiCallback);

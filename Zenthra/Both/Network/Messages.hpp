@@ -3,11 +3,11 @@
 
 #include "Both/EntityFieldBlock.hpp"
 #include "Both/GameSys/PlayerCommand.hpp"
+#include "Both/Network/NetData.hpp"
+#include "Core/Templates/Array.hpp"
 
 #include <cstdint>
 #include <string>
-
-class NetDataT;
 
 // The wire forms of everything that travels between engine clients, servers and the launcher.
 // Each message is a type byte and a body; nothing is aligned and no message carries its length.
@@ -32,6 +32,14 @@ namespace zn::Msg
     constexpr std::size_t MaxTextLength = 1008;
     constexpr std::size_t CutTextLength = 1004;
     std::string CutText(const std::string& Text);
+
+    // The bytes of one message (type byte and body), as a queue of reliable messages holds them.
+    template<class MsgT> ArrayT<char> ToBytes(const MsgT& Message)
+    {
+        NetDataT Out;
+        Message.Write(Out);
+        return Out.Data;
+    }
 
     // Starts a connection-less packet: the mark and the PacketID; the message follows.
     void WriteConnectionlessHeader(NetDataT& Out, uint32_t PacketID);

@@ -13,6 +13,7 @@
 #include "MaterialSystem/Renderer.hpp"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,17 +83,17 @@ namespace zn::Testing
         Draws.push_back({FirstPersonView, LodDistance, State.Origin, L ? Vector3T<float>(L[0], L[1], L[2]) : Vector3T<float>()});
     }
 
-    // Makes TestEntityT for the "TestEntity" class and for type numbers below 100; counts frees.
+    // Makes TestEntityT for the accepted classes ("TestEntity" unless a test adds more) and for type numbers below 100; counts frees.
     class TestGameT : public GameSys::GameI
     {
     public:
         void Initialize(bool, bool) override {}
         void Release() override {}
-        void ServerWorldBegin(const char*, const ClipSys::CollisionModelT*) override {}
-        void ServerWorldReady(const char*) override {}
+        void ServerWorldBegin(const char* File, const ClipSys::CollisionModelT*) override { WorldCalls.push_back(std::string("begin ") + File); }
+        void ServerWorldReady(const char* File) override { WorldCalls.push_back(std::string("ready ") + File); }
         void ServerThinkBegin(float) override { ThinkBegins++; }
         void ServerThinkEnd() override { ThinkEnds++; }
-        void ServerWorldEnd() override {}
+        void ServerWorldEnd() override { WorldCalls.push_back("end"); }
         void ClientWorldBegin(const char*, const ClipSys::CollisionModelT*) override {}
         void ClientWorldEnd() override {}
 
@@ -101,8 +102,9 @@ namespace zn::Testing
                                                uint32_t ID, uint32_t WorldFileIndex, uint32_t, GameSys::GameWorldI* World,
                                                const Vector3T<double>& Origin) override
         {
+            Created.push_back(Properties);
             const auto Class = Properties.find("classname");
-            if (Class == Properties.end() || Class->second != "TestEntity") return nullptr;
+            if (Class == Properties.end() || !AcceptedClasses.count(Class->second)) return nullptr;
             TestEntityT* E = new TestEntityT(ID, WorldFileIndex, World);
             E->State.Origin = Origin;
             const auto Name = Properties.find("playername");
@@ -124,6 +126,9 @@ namespace zn::Testing
             delete static_cast<TestEntityT*>(Entity);
         }
 
+        std::set<std::string>                           AcceptedClasses = { "TestEntity" };
+        std::vector<std::map<std::string, std::string>> Created;   // the properties of every creation asked for
+        std::vector<std::string>                        WorldCalls;  // "begin <file>", "ready <file>", "end"
         std::vector<uint32_t> Freed;
         unsigned              ThinkBegins = 0;
         unsigned              ThinkEnds   = 0;

@@ -1,6 +1,7 @@
 #ifndef ZN_MAIN_TESTS_PROGRAM_RUN_HPP
 #define ZN_MAIN_TESTS_PROGRAM_RUN_HPP
 
+#include "Both/Network/Tests/FreeUdpPort.hpp"
 #include "Core/Testing/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -41,20 +42,6 @@ namespace zn::Testing
         std::stringstream s;
         s << In.rdbuf();
         return s.str();
-    }
-
-    // A UDP port that was free a moment ago, so that parallel runs do not share one.
-    inline int FreeUdpPort()
-    {
-        const int S = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in Addr{};
-        Addr.sin_family      = AF_INET;
-        Addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t Len        = sizeof(Addr);
-        const bool Ok = bind(S, reinterpret_cast<sockaddr*>(&Addr), sizeof(Addr)) == 0 &&
-                        getsockname(S, reinterpret_cast<sockaddr*>(&Addr), &Len) == 0;
-        close(S);
-        return Ok ? ntohs(Addr.sin_port) : 0;
     }
 
     // Sends Request to 127.0.0.1:Port again every 100 ms until a datagram comes back or the time

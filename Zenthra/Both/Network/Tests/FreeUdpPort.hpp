@@ -1,0 +1,25 @@
+#ifndef ZN_BOTH_NETWORK_TESTS_FREE_UDP_PORT_HPP
+#define ZN_BOTH_NETWORK_TESTS_FREE_UDP_PORT_HPP
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace zn::Testing
+{
+    // A UDP port that was free a moment ago, so that parallel runs do not share one.
+    inline int FreeUdpPort()
+    {
+        const int S = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in Addr{};
+        Addr.sin_family      = AF_INET;
+        Addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t Len        = sizeof(Addr);
+        const bool Ok = bind(S, reinterpret_cast<sockaddr*>(&Addr), sizeof(Addr)) == 0 &&
+                        getsockname(S, reinterpret_cast<sockaddr*>(&Addr), &Len) == 0;
+        close(S);
+        return Ok ? ntohs(Addr.sin_port) : 0;
+    }
+}
+
+#endif
