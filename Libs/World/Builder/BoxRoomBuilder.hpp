@@ -1,7 +1,7 @@
 #ifndef ZN_WORLD_BUILDER_BOX_ROOM_BUILDER_HPP
 #define ZN_WORLD_BUILDER_BOX_ROOM_BUILDER_HPP
 
-#include "World/MapFile.hpp"
+#include "ClipSys/MapFile.hpp"
 
 #include <ostream>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "World/MapFile.hpp"
+#include "ClipSysTestSupport.hpp"
 
 #include "Console/ConsoleStringBuffer.hpp"
 #include "Core/Testing/ScopedOverride.hpp"
@@ -13,17 +13,14 @@
 namespace
 {
     // Map files written into a fresh directory, read with the parser settings of the collision
-    // model manager, against a material manager that knows "Walls/Stone" and "Terrain/Grass".
-    class MapFileTest : public testing::Test
+    // model manager, against the material manager of the collision tests.
+    class MapFileTest : public zn::ClipSys::Testing::ClipSysTest
     {
     protected:
         void SetUp() override
         {
-            Materials.RegisterMaterialScript(Temp.Write("Test.zmat", "Walls/Stone { }\nTerrain/Grass { }\n"), "");
-            Stone = Materials.GetMaterial("Walls/Stone");
-            Grass = Materials.GetMaterial("Terrain/Grass");
-            ASSERT_NE(Stone, nullptr);
-            ASSERT_NE(Grass, nullptr);
+            ClipSysTest::SetUp();
+            Grass = Get("Terrain/Grass");
         }
 
         // A parser on a map file with the given text.
@@ -39,15 +36,8 @@ namespace
             return MapSourceEntityT(0, *TP);
         }
 
-        zn::TempDirT             Temp{"zn_mapfile"};
-        MaterialManagerImplT     Materials;
-        MaterialT*               Stone = nullptr;
-        MaterialT*               Grass = nullptr;
-        zn::ConsoleStringBufferT Output;
-        int                      FileCount = 0;
-
-        zn::ScopedOverrideT<MaterialManagerI*> InstallMaterials{MaterialManager, &Materials};
-        zn::ScopedOverrideT<zn::ConsoleI*>     InstallConsole{zn::Console, &Output};
+        MaterialT* Grass     = nullptr;
+        int        FileCount = 0;
     };
 
     // One brush plane through (0 0 0), (0 1 0), (1 0 0) with the given material and texture group.

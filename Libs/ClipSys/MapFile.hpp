@@ -1,5 +1,5 @@
-#ifndef ZN_WORLD_MAP_FILE_HPP
-#define ZN_WORLD_MAP_FILE_HPP
+#ifndef ZN_CLIPSYS_MAP_FILE_HPP
+#define ZN_CLIPSYS_MAP_FILE_HPP
 
 #include "Core/Math3D/BoundingBox3.hpp"
 #include "Core/Math3D/Plane3.hpp"

@@ -1,8 +1,13 @@
 // Feeds arbitrary text to the map file reader, entity after entity, as the collision model
-// manager reads it, with a material manager that knows the materials of the seed map.
-#include "World/MapFile.hpp"
+// manager reads it, with a material manager that knows the materials of the seed map. Every
+// entity read is built into a collision model (which may refuse its geometry with a math error)
+// and traced.
+#include "ClipSys/CollisionModelStatic.hpp"
+#include "ClipSys/MapFile.hpp"
+#include "ClipSys/TraceHit.hpp"
 
 #include "Console/Console.hpp"
+#include "Core/Math3D/Errors.hpp"
 #include "Core/Testing/FuzzScriptFile.hpp"
 #include "Core/TextParser/TextParser.hpp"
 #include "MaterialSystem/MaterialManagerImpl.hpp"
@@ -20,6 +25,24 @@ namespace
         void Warning(const std::string&) override {}
         void DevWarning(const std::string&) override {}
     };
+}
+
+namespace
+{
+    void BuildAndTrace(const MapSourceEntityT& Entity, bool SweepBoxesAsHulls)
+    {
+        try
+        {
+            const zn::ClipSys::CollisionModelStaticT Model(Entity, ArrayT<zn::ClipSys::CollTerrainRefT>(), SweepBoxesAsHulls);
+            zn::ClipSys::TraceHitT Hit;
+            Model.TraceRay(Vector3dT(10, 20, 500), Vector3dT(30, -20, -1000), 0xFF, Hit);
+            if (!(Hit.Fraction >= 0 && Hit.Fraction <= 1.0)) __builtin_trap();
+            Model.ContentsAt(Vector3dT(10, 20, 0), 1, 0xFF);
+        }
+        catch (const Math3DErrorE&)
+        {
+        }
+    }
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -56,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             }
             for (unsigned long t = 0; t < Entity.Terrains.Size(); t++)
                 if (Entity.Terrains[t].HeightData.Size() != Entity.Terrains[t].SideLength * Entity.Terrains[t].SideLength) __builtin_trap();
+            BuildAndTrace(Entity, Index % 2 == 0);
         }
     }
     catch (const TextParserT::ParseError&)

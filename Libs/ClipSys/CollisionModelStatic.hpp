@@ -1,0 +1,165 @@
+#ifndef ZN_CLIPSYS_COLLISION_MODEL_STATIC_HPP
+#define ZN_CLIPSYS_COLLISION_MODEL_STATIC_HPP
+
+#include "CollTerrainRef.hpp"
+#include "CollisionModel.hpp"
+#include "ItemPool.hpp"
+#include "SweepHull.hpp"
+
+#include "Core/Math3D/Plane3.hpp"
+#include "Core/Templates/Array.hpp"
+
+#include <cstdint>
+#include <istream>
+#include <string>
+
+class MapSourceEntityT;
+class MaterialT;
+
+namespace zn::ClipSys
+{
+    // An immutable collision model of convex brushes, polygons (triangles and quads) and terrain
+    // references, sorted into an axis-aligned split tree. It owns its elements, tree and vertices;
+    // materials and terrains stay their owners'. Elements point into the model's arrays, so a
+    // model is neither copied nor moved. Queries change only the visit marks and the brush lists
+    // that hull sweeps make on first use; no two queries may run at the same time.
+    class CollisionModelStaticT : public CollisionModelT
+    {
+    public:
+        static constexpr uint32_t NoVertex = 0xFFFFFFFF;   // the fourth vertex of a triangle
+
+        struct NodeT;
+
+        struct PolygonT
+        {
+            const CollisionModelStaticT* Parent = nullptr;
+            uint32_t                     Vertices[4] = { NoVertex, NoVertex, NoVertex, NoVertex };
+            MaterialT*                   Material = nullptr;   // NULL (from a world file) clips nothing
+            mutable unsigned long        CheckCount = 0;
+
+            bool                  IsTriangle() const { return Vertices[3] == NoVertex; }
+            unsigned long         GetNrOfVertices() const { return IsTriangle() ? 3 : 4; }
+            BoundingBox3T<double> GetBB() const;
+        };
+
+        struct SideT
+        {
+            Plane3T<double> Plane;                  // outward unit normal
+            const uint32_t* Vertices = nullptr;     // the side's run in SideVertIndices
+            unsigned long   NrOfVertices = 0;
+            MaterialT*      Material = nullptr;     // NULL for a bevel plane
+        };
+
+        struct BrushT
+        {
+            const CollisionModelStaticT* Parent = nullptr;
+            const SideT*                 Sides = nullptr;
+            unsigned long                NrOfSides = 0;
+            BoundingBox3T<double>        BB;         // of its vertices; bevels do not widen it
+            uint32_t                     Contents = 0;
+            mutable unsigned long        CheckCount = 0;
+
+            // Made by the first hull sweep that needs them.
+            mutable const uint32_t*     VertIndices = nullptr;
+            mutable unsigned long       NrOfVertIndices = 0;
+            mutable const SweepHullT::EdgeT* Edges = nullptr;   // vertex index pairs
+            mutable unsigned long       NrOfEdges = 0;
+        };
+
+        struct NodeT
+        {
+            int                       Axis = -1;   // 0, 1, 2 for x, y, z; -1 for a leaf
+            double                    Dist = 0;    // the split coordinate
+            NodeT*                    Parent = nullptr;
+            NodeT*                    Children[2] = { nullptr, nullptr };   // front (>= Dist), back (<= Dist)
+            ArrayT<const PolygonT*>   Polygons;
+            ArrayT<const BrushT*>     Brushes;
+            ArrayT<const CollTerrainRefT*> Terrains;
+
+            bool IsLeaf() const { return Axis == -1; }
+        };
+
+        // From the brushes and Bezier patches of a map source entity; a brush whose materials clip
+        // nothing but portals is left out. Terrain references are copied. Math errors of building
+        // brush faces or patch meshes (Math3DErrorE) leave the constructor.
+        CollisionModelStaticT(const MapSourceEntityT& Entity, const ArrayT<CollTerrainRefT>& Terrains, bool SweepBoxesAsHulls);
+
+        // From a grid of Width x Height points, row after row, all with Material. Rows that Mesh
+        // does not hold completely are left out; a NULL material gives no polygons.
+        CollisionModelStaticT(unsigned long Width, unsigned long Height, const ArrayT<Vector3T<double>>& Mesh, MaterialT* Material);
+
+        // Reads the model's record of a world file; the record's tree indexes Terrains (copied).
+        // Throws SceneGraph::LoadErrorT on the first inconsistency.
+        CollisionModelStaticT(std::istream& InFile, SceneGraph::SerializationPoolT& Pool, const ArrayT<CollTerrainRefT>& Terrains);
+
+        CollisionModelStaticT(const CollisionModelStaticT&) = delete;
+        CollisionModelStaticT& operator=(const CollisionModelStaticT&) = delete;
+
+        ~CollisionModelStaticT() override;
+
+        BoundingBox3T<double> GetBoundingBox() const override { return BB; }
+        uint32_t ContentsAt(const Vector3T<double>& Point, double Radius, uint32_t ContMask) const override;
+        uint32_t GetAllContents() const override { return Contents; }
+        void     Serialize(std::ostream& OutFile, SceneGraph::SerializationPoolT& Pool) const override;
+        void     TraceConvexSolid(const SweepHullT& TraceSolid, const Vector3T<double>& Start, const Vector3T<double>& Ray,
+                                  uint32_t ClipMask, TraceHitT& Result) const override;
+        void     TraceRay(const Vector3T<double>& Start, const Vector3T<double>& Ray, uint32_t ClipMask, TraceHitT& Result) const override;
+        btCollisionShape* GetPhysicsShape() const override { return nullptr; }
+
+        // Read access for the world's tools and the tests.
+        const std::string&              GetName() const { return Name; }
+        bool                            SweepsBoxesAsHulls() const { return SweepBoxesAsHulls; }
+        const NodeT*                    GetRootNode() const { return RootNode; }
+        const ArrayT<Vector3T<double>>& GetVertices() const { return Vertices; }
+        const ArrayT<uint32_t>&         GetSideVertIndices() const { return SideVertIndices; }
+        const ArrayT<SideT>&            GetSides() const { return Sides; }
+        const ArrayT<BrushT>&           GetBrushes() const { return Brushes; }
+        const ArrayT<PolygonT>&         GetPolygons() const { return Polygons; }
+        const ArrayT<CollTerrainRefT>&  GetTerrainRefs() const { return TerrainRefs; }
+
+        // Every query takes a new number from this process-wide counter; an element that carries
+        // the current number was already visited by the running query.
+        static unsigned long NewQuery() { return ++CheckCount; }
+
+    private:
+        class BuilderT;
+        struct TraceParamsT;
+
+        NodeT* NewNode(NodeT* Parent);
+        void   InitRootAndTree();   // all elements into the root, BB and Contents, then the tree
+        void   ComputeBBAndContents();
+        void   BuildTree();
+        bool   ChooseSplitPlane(const NodeT* Node, const BoundingBox3T<double>& NodeBox, int& Axis, double& Dist) const;
+
+        void   EnsureVertexAndEdgeLists(const BrushT& Brush) const;
+        void   TraceRecursive(const TraceParamsT& Params, TraceHitT& Result) const;
+        void   TraceBrush(const TraceParamsT& Params, const BrushT& Brush, TraceHitT& Result) const;
+        void   TracePolygon(const TraceParamsT& Params, const PolygonT& Poly, TraceHitT& Result) const;
+        void   TraceTerrain(const TraceParamsT& Params, const CollTerrainRefT& Ref, TraceHitT& Result) const;
+        void   TraceBrushHull(const TraceParamsT& Params, const SideT* BrushSides, unsigned long NrOfSides,
+                              const uint32_t* VertIndices, unsigned long NrOfVertIndices,
+                              const SweepHullT::EdgeT* Edges, unsigned long NrOfEdges, uint32_t BrushContents, TraceHitT& Result) const;
+
+        static unsigned long CheckCount;
+
+        ItemPoolT<NodeT>                     NodePool;
+        mutable ItemPoolT<uint32_t>          IndexPool;
+        mutable ItemPoolT<SweepHullT::EdgeT> EdgePool;
+        std::string                          Name;
+        BoundingBox3T<double>                BB;
+        uint32_t                             Contents = 0;
+        NodeT*                               RootNode = nullptr;
+        ArrayT<PolygonT>                     Polygons;
+        bool                                 SweepBoxesAsHulls = true;
+        ArrayT<BrushT>                       Brushes;
+        ArrayT<SideT>                        Sides;
+        ArrayT<uint32_t>                     SideVertIndices;
+        ArrayT<Vector3T<double>>             Vertices;
+        ArrayT<CollTerrainRefT>              TerrainRefs;
+    };
+
+    // The clip classes of a material; a missing material clips nothing.
+    uint32_t GetClipFlags(const MaterialT* Material);
+}
+
+#endif

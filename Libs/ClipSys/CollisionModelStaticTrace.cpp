@@ -1,0 +1,505 @@
+// Traces and contents queries of the static collision model. Every query walks the split tree,
+// tests each element at most once and keeps the earliest hit, stopped 1/32 unit short of it.
+#include "CollisionModelStatic.hpp"
+#include "TraceHit.hpp"
+
+#include "Core/Math3D/TraceResult.hpp"
+#include "MaterialSystem/Material.hpp"
+#include "Terrain/Terrain.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_set>
+
+namespace zn::ClipSys
+{
+    namespace
+    {
+        constexpr double StopShort      = 1.0 / 32.0;   // how far before a surface a trace stops
+        constexpr double OnPlane        = 0.01;         // how far off the other planes a hit may lie
+        constexpr double PolyEpsilon    = 0.1;          // plane tolerance of polygons
+        constexpr double MinEdgeCross   = 1e-5;         // edge pairs more parallel than this span no plane
+
+        // One plane of a convex solid that a moving point is traced against: the plane moved out
+        // by the trace solid's offset, whether a hit on it counts, and the material it reports.
+        struct TracePlaneT
+        {
+            Plane3T<double> Plane;
+            double          Offset = 0;
+            bool            Candidate = true;
+            MaterialT*      Material = nullptr;
+
+            double GetDistance(const Vector3T<double>& P) const { return Plane.GetDistance(P) + Offset; }
+        };
+
+        // The scratch plane list shared by all traces (they are not re-entrant).
+        ArrayT<TracePlaneT>& GetScratchPlanes()
+        {
+            static ArrayT<TracePlaneT> Planes;
+            Planes.Overwrite();
+            return Planes;
+        }
+
+        void AddPlane(ArrayT<TracePlaneT>& Planes, const Plane3T<double>& Plane, bool Candidate, MaterialT* Material)
+        {
+            Planes.PushBackEmpty();
+            TracePlaneT& P = Planes[Planes.Size() - 1];
+            P.Plane        = Plane;
+            P.Offset       = 0;
+            P.Candidate    = Candidate;
+            P.Material     = Material;
+        }
+
+        // A point moving from Start along Ray against the solid that the planes bound: inside all
+        // of them at the start gives fraction 0 and StartSolid; otherwise the first candidate plane
+        // that it crosses on the solid's surface before the current fraction is the hit.
+        void TracePlanes(const ArrayT<TracePlaneT>& Planes, const Vector3T<double>& Start, const Vector3T<double>& Ray, TraceHitT& Result)
+        {
+            bool Inside = true;
+            for (unsigned long i = 0; i < Planes.Size() && Inside; i++)
+                if (!(Planes[i].GetDistance(Start) < 0)) Inside = false;
+
+            if (Inside)
+            {
+                Result.Fraction   = 0;
+                Result.StartSolid = true;
+                return;
+            }
+
+            for (unsigned long j = 0; j < Planes.Size(); j++)
+            {
+                const TracePlaneT& P = Planes[j];
+                if (!P.Candidate) continue;
+
+                const double c = dot(P.Plane.Normal, Ray);
+                if (!(c < 0)) continue;
+
+                const double f = P.GetDistance(Start);
+                const double t = -f / c;
+                if (!(t >= 0 && t < Result.Fraction)) continue;
+
+                const Vector3T<double> Hit = Start + Ray * t;
+                bool OnSolid = true;
+                for (unsigned long k = 0; k < Planes.Size() && OnSolid; k++)
+                    if (k != j && Planes[k].GetDistance(Hit) > OnPlane) OnSolid = false;
+                if (!OnSolid) continue;
+
+                Result.Fraction     = std::clamp(-(f - StopShort) / c, 0.0, Result.Fraction);
+                Result.ImpactNormal = P.Plane.Normal;
+                Result.Material     = P.Material;
+                return;
+            }
+        }
+
+        // The smallest dot(N, C) over the corners C of Box.
+        double GetBoxOffset(const Vector3T<double>& N, const BoundingBox3T<double>& Box)
+        {
+            const Vector3T<double> Corner(N.x < 0 ? Box.Max.x : Box.Min.x, N.y < 0 ? Box.Max.y : Box.Min.y, N.z < 0 ? Box.Max.z : Box.Min.z);
+            return dot(N, Corner);
+        }
+
+        double GetHullOffset(const Vector3T<double>& N, const ArrayT<Vector3T<double>>& Points)
+        {
+            double Offset = dot(N, Points[0]);
+            for (unsigned long i = 1; i < Points.Size(); i++) Offset = std::min(Offset, dot(N, Points[i]));
+            return Offset;
+        }
+
+        // The plane through A, B, C as Plane3T builds it, without throwing: false for collinear points.
+        bool GetPlane(const Vector3T<double>& A, const Vector3T<double>& B, const Vector3T<double>& C, Plane3T<double>& Plane)
+        {
+            const Vector3T<double> N = cross(C - A, B - A);
+            const double Length = N.GetLength();
+            if (!(Length > PolyEpsilon)) return false;
+
+            Plane.Normal = N / Length;
+            Plane.Dist   = dot(Plane.Normal, A);
+            return true;
+        }
+
+        // The line through P and Q and the side of one line against another: the sign tells on
+        // which side of an edge a ray passes.
+        struct LineT
+        {
+            double c[6];
+        };
+
+        LineT GetLine(const Vector3T<double>& P, const Vector3T<double>& Q)
+        {
+            return LineT{ { P.x * Q.y - Q.x * P.y, P.x * Q.z - Q.x * P.z, P.x - Q.x, P.y * Q.z - Q.y * P.z, P.z - Q.z, Q.y - P.y } };
+        }
+
+        double GetSide(const LineT& r, const LineT& e)
+        {
+            return r.c[0] * e.c[4] + r.c[1] * e.c[5] + r.c[2] * e.c[3] + r.c[3] * e.c[2] + r.c[4] * e.c[0] + r.c[5] * e.c[1];
+        }
+
+        // Runs Test on each element of the list that the query has not visited yet and marks it;
+        // false as soon as the trace cannot go any further.
+        template<class ElemT, class TestT> bool TestUnvisited(const ArrayT<const ElemT*>& List, unsigned long Query, const TraceHitT& Result, TestT Test)
+        {
+            for (unsigned long i = 0; i < List.Size(); i++)
+            {
+                const ElemT& Elem = *List[i];
+                if (Elem.CheckCount == Query) continue;
+                Elem.CheckCount = Query;
+                Test(Elem);
+                if (Result.Fraction == 0) return false;
+            }
+            return true;
+        }
+
+        // How many points lie above, below and on the plane (N, dot(N, Origin)).
+        struct SideCountT
+        {
+            unsigned long Above = 0, Below = 0, On = 0;
+        };
+
+        template<class PointAtT> SideCountT CountSides(const Vector3T<double>& N, const Vector3T<double>& Origin, unsigned long Count, PointAtT PointAt)
+        {
+            SideCountT Counts;
+            for (unsigned long i = 0; i < Count; i++)
+            {
+                const double d = dot(N, PointAt(i) - Origin);
+                if (d > OnPlane) Counts.Above++;
+                else if (d < -OnPlane) Counts.Below++;
+                else Counts.On++;
+            }
+            return Counts;
+        }
+    }
+
+    struct CollisionModelStaticT::TraceParamsT
+    {
+        bool                  IsRay;
+        const SweepHullT&     Solid;      // empty for a ray
+        BoundingBox3T<double> TraceBox;   // of the solid's vertices; the point (0, 0, 0) for a ray
+        Vector3T<double>      Start;
+        Vector3T<double>      Ray;
+        uint32_t              ClipMask;
+        unsigned long         Query;
+    };
+
+    void CollisionModelStaticT::TraceRay(const Vector3T<double>& Start, const Vector3T<double>& Ray, uint32_t ClipMask, TraceHitT& Result) const
+    {
+        static const SweepHullT NoSolid;
+        const TraceParamsT Params{ true, NoSolid, BoundingBox3T<double>(Vector3T<double>()), Start, Ray, ClipMask, NewQuery() };
+        TraceRecursive(Params, Result);
+    }
+
+    void CollisionModelStaticT::TraceConvexSolid(const SweepHullT& TraceSolid, const Vector3T<double>& Start, const Vector3T<double>& Ray,
+                                                 uint32_t ClipMask, TraceHitT& Result) const
+    {
+        const TraceParamsT Params{ false, TraceSolid, BoundingBox3T<double>(TraceSolid.Vertices), Start, Ray, ClipMask, NewQuery() };
+
+        // A solid without vertices hits nothing (terrains included).
+        if (TraceSolid.Vertices.Size() == 0) return;
+        TraceRecursive(Params, Result);
+    }
+
+    void CollisionModelStaticT::TraceRecursive(const TraceParamsT& Params, TraceHitT& Result) const
+    {
+        // The pieces of the segment still to walk, nearest on top. A stack instead of recursion:
+        // the tree of a world file may be as deep as the file is long.
+        struct PieceT
+        {
+            const NodeT*     Node;
+            double           FracStart, FracEnd;
+            Vector3T<double> SegStart, SegEnd;
+        };
+
+        static ArrayT<PieceT> Stack;
+        Stack.Overwrite();
+        if (RootNode) Stack.PushBack(PieceT{ RootNode, 0.0, Result.Fraction, Params.Start, Params.Start + Params.Ray * Result.Fraction });
+
+        while (Stack.Size() > 0)
+        {
+            PieceT P = Stack[Stack.Size() - 1];
+            Stack.DeleteBack();
+
+            const NodeT* Node = P.Node;
+            while (Node && P.FracStart < Result.Fraction)
+            {
+                if (!TestUnvisited(Node->Brushes, Params.Query, Result, [&](const BrushT& B) { TraceBrush(Params, B, Result); }) ||
+                    !TestUnvisited(Node->Polygons, Params.Query, Result, [&](const PolygonT& P) { TracePolygon(Params, P, Result); }) ||
+                    !TestUnvisited(Node->Terrains, Params.Query, Result, [&](const CollTerrainRefT& R) { TraceTerrain(Params, R, Result); }))
+                    return;
+
+                if (Node->IsLeaf()) break;
+
+                const int    Axis = Node->Axis;
+                const double d1   = P.SegStart[Axis] - Node->Dist;
+                const double d2   = P.SegEnd[Axis] - Node->Dist;
+                const double R    = std::max(std::fabs(Params.TraceBox.Min[Axis]), std::fabs(Params.TraceBox.Max[Axis])) + 1.0;
+
+                if (d1 >= R && d2 >= R) { Node = Node->Children[0]; continue; }
+                if (d1 < -R && d2 < -R) { Node = Node->Children[1]; continue; }
+
+                const NodeT* Near = Node->Children[0];
+                const NodeT* Far  = Node->Children[1];
+                double f1 = 1.0, f2 = 0.0;
+                if (d1 < d2)
+                {
+                    std::swap(Near, Far);
+                    f1 = (d1 - R) / (d1 - d2);
+                    f2 = (d1 + R) / (d1 - d2);
+                }
+                else if (d1 > d2)
+                {
+                    f1 = (d1 + R) / (d1 - d2);
+                    f2 = (d1 - R) / (d1 - d2);
+                }
+                f1 = std::clamp(f1, 0.0, 1.0);
+                f2 = std::clamp(f2, 0.0, 1.0);
+
+                const Vector3T<double> Seg = P.SegEnd - P.SegStart;
+                const double           Len = P.FracEnd - P.FracStart;
+                Stack.PushBack(PieceT{ Far, P.FracStart + f2 * Len, P.FracEnd, P.SegStart + Seg * f2, P.SegEnd });
+                Stack.PushBack(PieceT{ Near, P.FracStart, P.FracStart + f1 * Len, P.SegStart, P.SegStart + Seg * f1 });
+                break;
+            }
+        }
+    }
+
+    void CollisionModelStaticT::TraceBrush(const TraceParamsT& Params, const BrushT& Brush, TraceHitT& Result) const
+    {
+        if ((Brush.Contents & Params.ClipMask) == 0) return;
+
+        const bool AsRay = Params.IsRay || (SweepBoxesAsHulls && Params.Solid.Vertices.Size() == 1);
+        if (!AsRay && SweepBoxesAsHulls)
+        {
+            EnsureVertexAndEdgeLists(Brush);
+            TraceBrushHull(Params, Brush.Sides, Brush.NrOfSides, Brush.VertIndices, Brush.NrOfVertIndices, Brush.Edges, Brush.NrOfEdges,
+                           Brush.Contents, Result);
+            return;
+        }
+
+        // A ray hits only the brush's own faces; a swept box also its bevels, moved out by the box.
+        ArrayT<TracePlaneT>& Planes = GetScratchPlanes();
+        for (unsigned long i = 0; i < Brush.NrOfSides; i++)
+        {
+            const SideT& Side = Brush.Sides[i];
+            AddPlane(Planes, Side.Plane, !AsRay || Side.Material != nullptr, Side.Material);
+            if (!AsRay) Planes[i].Offset = GetBoxOffset(Side.Plane.Normal, Params.TraceBox);
+        }
+
+        const Vector3T<double> Start = AsRay && !Params.IsRay ? Params.Start + Params.Solid.Vertices[0] : Params.Start;
+        TracePlanes(Planes, Start, Params.Ray, Result);
+    }
+
+    void CollisionModelStaticT::EnsureVertexAndEdgeLists(const BrushT& Brush) const
+    {
+        if (Brush.NrOfVertIndices > 0) return;
+
+        static ArrayT<uint32_t>          Indices;
+        static ArrayT<SweepHullT::EdgeT> Edges;
+        std::unordered_set<uint32_t>     SeenVertices;
+        std::unordered_set<uint64_t>     SeenEdges;
+        Indices.Overwrite();
+        Edges.Overwrite();
+
+        for (unsigned long s = 0; s < Brush.NrOfSides; s++)
+        {
+            const SideT& Side = Brush.Sides[s];
+            for (unsigned long v = 0; v < Side.NrOfVertices; v++)
+                if (SeenVertices.insert(Side.Vertices[v]).second) Indices.PushBack(Side.Vertices[v]);
+
+            if (Side.NrOfVertices < 3) continue;
+            for (unsigned long v = 0; v < Side.NrOfVertices; v++)
+            {
+                const uint32_t A = Side.Vertices[(v + Side.NrOfVertices - 1) % Side.NrOfVertices];
+                const uint32_t B = Side.Vertices[v];
+                const uint64_t Key = (uint64_t(std::min(A, B)) << 32) | std::max(A, B);
+                if (SeenEdges.insert(Key).second) Edges.PushBack(SweepHullT::EdgeT{ A, B });
+            }
+        }
+
+        uint32_t* VertIndices = IndexPool.Alloc(Indices.Size());
+        for (unsigned long i = 0; i < Indices.Size(); i++) VertIndices[i] = Indices[i];
+        SweepHullT::EdgeT* EdgeList = EdgePool.Alloc(Edges.Size());
+        for (unsigned long i = 0; i < Edges.Size(); i++) EdgeList[i] = Edges[i];
+
+        Brush.VertIndices     = VertIndices;
+        Brush.NrOfVertIndices = Indices.Size();
+        Brush.Edges           = EdgeList;
+        Brush.NrOfEdges       = Edges.Size();
+    }
+
+    void CollisionModelStaticT::TraceBrushHull(const TraceParamsT& Params, const SideT* BrushSides, unsigned long NrOfSides,
+                                               const uint32_t* VertIndices, unsigned long NrOfVertIndices,
+                                               const SweepHullT::EdgeT* Edges, unsigned long NrOfEdges, uint32_t BrushContents, TraceHitT& Result) const
+    {
+        if ((BrushContents & Params.ClipMask) == 0) return;
+
+        const SweepHullT& Solid = Params.Solid;
+        const auto BrushVertex = [&](unsigned long i) -> const Vector3T<double>& { return Vertices[VertIndices[i]]; };
+        const auto SolidVertex = [&](unsigned long i) -> const Vector3T<double>& { return Solid.Vertices[i]; };
+
+        // The obstacle that the solid's reference point must not enter: the brush's faces, the
+        // solid's faces mirrored onto the brush, and the planes along pairs of a brush edge and a
+        // solid edge that separate the two.
+        ArrayT<TracePlaneT>& Planes = GetScratchPlanes();
+        for (unsigned long i = 0; i < NrOfSides; i++) AddPlane(Planes, BrushSides[i].Plane, true, BrushSides[i].Material);
+
+        if (NrOfVertIndices > 0)
+            for (unsigned long i = 0; i < Solid.Planes.Size(); i++)
+            {
+                const Vector3T<double> N = -Solid.Planes[i].Normal;
+                double Dist = dot(N, BrushVertex(0));
+                for (unsigned long v = 1; v < NrOfVertIndices; v++) Dist = std::max(Dist, dot(N, BrushVertex(v)));
+                AddPlane(Planes, Plane3T<double>(N, Dist), true, nullptr);
+            }
+
+        for (unsigned long b = 0; b < NrOfEdges; b++)
+        {
+            const Vector3T<double>& Ab = Vertices[Edges[b].A];
+            const Vector3T<double>  Eb = Vertices[Edges[b].B] - Ab;
+
+            for (unsigned long h = 0; h < Solid.Edges.Size(); h++)
+            {
+                const SweepHullT::EdgeT& E = Solid.Edges[h];
+                if (E.A >= Solid.Vertices.Size() || E.B >= Solid.Vertices.Size()) continue;
+
+                const Vector3T<double>& Ah = Solid.Vertices[E.A];
+                Vector3T<double>        N  = cross(Eb, Solid.Vertices[E.B] - Ah);
+                const double            Length = N.GetLength();
+                if (Length < MinEdgeCross) continue;
+                N = N / Length;
+
+                const SideCountT S = CountSides(N, Ah, Solid.Vertices.Size(), SolidVertex);
+                if (S.On >= 3 || (S.Above > 0 && S.Below > 0)) continue;
+
+                const SideCountT B = CountSides(N, Ab, NrOfVertIndices, BrushVertex);
+                if (B.On >= 3) continue;
+                if (!((B.Above == 0 && (B.Below == 0 || S.Below == 0)) || (B.Below == 0 && S.Above == 0))) continue;
+
+                const double Dist = dot(N, Ab);
+                AddPlane(Planes, B.Below > 0 ? Plane3T<double>(N, Dist) : Plane3T<double>(-N, -Dist), true, nullptr);
+            }
+        }
+
+        for (unsigned long i = 0; i < Planes.Size(); i++) Planes[i].Offset = GetHullOffset(Planes[i].Plane.Normal, Solid.Vertices);
+
+        TracePlanes(Planes, Params.Start, Params.Ray, Result);
+    }
+
+    void CollisionModelStaticT::TracePolygon(const TraceParamsT& Params, const PolygonT& Poly, TraceHitT& Result) const
+    {
+        const MaterialT* Material = Poly.Material;
+        if ((GetClipFlags(Material) & Params.ClipMask) == 0) return;
+
+        const unsigned long     NrOfVerts = Poly.GetNrOfVertices();
+        const Vector3T<double>& A = Vertices[Poly.Vertices[0]];
+        const Vector3T<double>& B = Vertices[Poly.Vertices[1]];
+        const Vector3T<double>& C = Vertices[Poly.Vertices[2]];
+
+        Plane3T<double> Plane;
+        if (!GetPlane(A, B, C, Plane)) return;
+
+        if (Params.IsRay || Params.Solid.Vertices.Size() == 1)
+        {
+            const Vector3T<double> Start = Params.IsRay ? Params.Start : Params.Start + Params.Solid.Vertices[0];
+            const Vector3T<double>& D    = NrOfVerts == 4 ? Vertices[Poly.Vertices[3]] : A;
+
+            // The ray must pass inside every edge: all on one side (either side when two-sided).
+            const LineT RayLine = GetLine(Start, Start + Params.Ray);
+            const Vector3T<double>* Corners[5] = { &A, &B, &C, &D, &A };
+            const unsigned long NrOfEdges = NrOfVerts == 4 ? 4 : 3;
+
+            unsigned long Negative = 0;
+            for (unsigned long e = 0; e < NrOfEdges; e++)
+                if (GetSide(RayLine, GetLine(*Corners[e], *Corners[e + 1])) < 0) Negative++;
+
+            if (Negative != NrOfEdges && !(Material->TwoSided && Negative == 0)) return;
+
+            const double c = dot(Plane.Normal, Params.Ray);
+            if (c == 0) return;
+
+            const double f = Plane.GetDistance(Start);
+            const double t = c < 0 ? -(f - StopShort) / c : -(f + StopShort) / c;
+            if (!(t >= 0 && t <= Result.Fraction)) return;   // NaN from degenerate data never counts
+
+            Result.Fraction     = t;
+            Result.ImpactNormal = c < 0 ? Plane.Normal : -Plane.Normal;
+            Result.Material     = Poly.Material;
+            return;
+        }
+
+        if (!Material->TwoSided && dot(Plane.Normal, Params.Ray) >= 0) return;
+
+        // The polygon as a brush of no thickness, faced both ways.
+        static SideT                        PolySides[2];
+        static uint32_t                     SideVerts[8];
+        static SweepHullT::EdgeT            PolyEdges[4];
+
+        for (unsigned long i = 0; i < NrOfVerts; i++)
+        {
+            SideVerts[i]             = Poly.Vertices[i];
+            SideVerts[4 + i]         = Poly.Vertices[NrOfVerts - 1 - i];
+            PolyEdges[i]             = SweepHullT::EdgeT{ Poly.Vertices[i], Poly.Vertices[(i + 1) % NrOfVerts] };
+        }
+        PolySides[0] = SideT{ Plane, &SideVerts[0], NrOfVerts, Poly.Material };
+        PolySides[1] = SideT{ Plane3T<double>(-Plane.Normal, -Plane.Dist), &SideVerts[4], NrOfVerts, Poly.Material };
+
+        TraceBrushHull(Params, PolySides, 2, Poly.Vertices, NrOfVerts, PolyEdges, NrOfVerts, GetClipFlags(Material), Result);
+    }
+
+    void CollisionModelStaticT::TraceTerrain(const TraceParamsT& Params, const CollTerrainRefT& Ref, TraceHitT& Result) const
+    {
+        if ((GetClipFlags(Ref.Material) & Params.ClipMask) == 0 || !Ref.Terrain) return;
+
+        TraceResultT TerrainResult(Result.Fraction);
+        TerrainResult.StartSolid   = Result.StartSolid;
+        TerrainResult.ImpactNormal = Result.ImpactNormal;
+
+        Ref.Terrain->TraceBoundingBox(Params.TraceBox, Params.Start, Params.Ray, TerrainResult);
+
+        const double OldFraction = Result.Fraction;
+        Result.Fraction     = TerrainResult.Fraction;
+        Result.StartSolid   = TerrainResult.StartSolid;
+        Result.ImpactNormal = TerrainResult.ImpactNormal;
+        if (Result.Fraction < OldFraction) Result.Material = Ref.Material;
+    }
+
+    uint32_t CollisionModelStaticT::ContentsAt(const Vector3T<double>& Point, double Radius, uint32_t ContMask) const
+    {
+        const unsigned long Query = NewQuery();
+        uint32_t            Found = 0;
+
+        static ArrayT<const NodeT*> Stack;
+        Stack.Overwrite();
+        if (RootNode) Stack.PushBack(RootNode);
+
+        while (Stack.Size() > 0)
+        {
+            const NodeT* Node = Stack[Stack.Size() - 1];
+            Stack.DeleteBack();
+
+            for (unsigned long i = 0; i < Node->Brushes.Size(); i++)
+            {
+                const BrushT& Brush = *Node->Brushes[i];
+                if (Brush.CheckCount == Query) continue;
+                Brush.CheckCount = Query;
+                if ((Brush.Contents & ContMask) == 0) continue;
+
+                bool Reaches = true;
+                for (unsigned long s = 0; s < Brush.NrOfSides && Reaches; s++)
+                    if (!(Brush.Sides[s].Plane.GetDistance(Point) <= Radius)) Reaches = false;
+                if (Reaches) Found |= Brush.Contents;
+            }
+
+            if (Node->IsLeaf()) continue;
+
+            const double d = Point[Node->Axis] - Node->Dist;
+            if (d > Radius)
+            {
+                Stack.PushBack(Node->Children[0]);
+                continue;
+            }
+            if (d >= -Radius) Stack.PushBack(Node->Children[0]);
+            Stack.PushBack(Node->Children[1]);
+        }
+        return Found;
+    }
+}
