@@ -1,0 +1,32 @@
+#ifndef ZN_SANITY_VIEWER_HPP
+#define ZN_SANITY_VIEWER_HPP
+
+#include "Core/Math3D/Vector3.hpp"
+
+class WorldT;
+namespace zn::SceneGraph { class BspTreeNodeT; }
+
+namespace zn::Sanity
+{
+    // Where the simple viewer stands and what it shows; angles in degrees.
+    struct ViewerStateT
+    {
+        Vector3T<double> Position;
+        double           Heading    = 0.0;
+        double           Pitch      = 0.0;
+        double           Speed      = 100.0;
+        unsigned long    DrawLeafNr = 831;   // the leaf whose portals are drawn, when it exists
+        bool             Quit       = false;
+    };
+
+    // One key-down event of the viewer, by scan code.
+    void HandleViewerKey(ViewerStateT& State, int ScanCode, bool Shift, const SceneGraph::BspTreeNodeT& Tree);
+
+    // One frame's movement by the keys held down (scan-code indexed).
+    void MoveViewer(ViewerStateT& State, const bool* KeysDown);
+
+    // Shows the world in the engine's OpenGL window until Escape or a quit message.
+    void ViewWorld(const WorldT& World);
+}
+
+#endif
