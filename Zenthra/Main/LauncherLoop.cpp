@@ -7,7 +7,7 @@
 
 #include "Console/Console.hpp"
 
-void RunLauncherLoop()
+void RunLauncherLoop(const WinSockT& WinSock)
 {
     bool Leave = false;
 
@@ -19,8 +19,8 @@ void RunLauncherLoop()
             case  1: RunEngine(); break;
             case  2: zn::Console->Print("Sorry, this is not yet implemented.\n"); break;
             case  3: zn::Console->Print("Sorry, server information is not yet implemented.\n"); break;
-            case  4: PingServer(); break;
-            case  5: SendNoOperation(); break;
+            case  4: PingServer(WinSock); break;
+            case  5: SendNoOperation(WinSock); break;
             case -1: ShowFatalError("DialogBox() failed!"); break;
             case -2: ShowFatalError("Could not fill list with model names!"); break;
             case -3: ShowFatalError("Could not fill list with game  names!"); break;

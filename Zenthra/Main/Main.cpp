@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     }
 
     if (RunImmediately) RunEngine();
-    else RunLauncherLoop();
+    else RunLauncherLoop(*WinSock);
 
     return 0;
 }

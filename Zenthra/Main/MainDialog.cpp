@@ -1,11 +1,16 @@
 #include "MainDialog.hpp"
 
-// The launcher dialog does not exist yet: it can never be created, and so never asks for the
-// probes.
+#include "MainDialogProc.hpp"
+#include "MainDialogTemplate.hpp"
+#include "MessageBox.hpp"
+
+#include "Main/Dialog/GtkDialog.hpp"
+
 int ShowMainDialog()
 {
-    return -1;
-}
+    // The dialog waits for the user, so it is shown only where a message box would be.
+    if (!CanShowGraphicalMessageBox()) return -1;
 
-void PingServer() {}
-void SendNoOperation() {}
+    MainDialogProcT Proc;
+    return zn::Dialog::RunGtkDialog(GetMainDialogTemplate(), Proc);
+}

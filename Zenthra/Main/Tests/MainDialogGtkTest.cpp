@@ -1,0 +1,90 @@
+// The real launcher dialog on GTK: shown on the display (Xvfb in the tests) and ended by the test
+// itself, never by waiting for a person.
+#include "LauncherRunDir.hpp"
+
+#include "Main/DialogVars.hpp"
+#include "Main/MainDialogProc.hpp"
+#include "Main/MainDialogTemplate.hpp"
+#include "Main/Dialog/GtkDialog.hpp"
+
+#include <gtk/gtk.h>
+
+namespace
+{
+    using namespace MainDlg;
+    using zn::Dialog::DialogI;
+    using zn::Dialog::NotifyT;
+
+    // The launcher's behaviour, plus what a person would do once the dialog is up: choose
+    // "Client only", type a name, pick the 16 bpp depth and press OK. A time-out ends the
+    // dialog with -99 should the buttons never answer.
+    class ScriptedUserT : public zn::Dialog::ProcI
+    {
+    public:
+        void OnInit(DialogI& Dialog) override
+        {
+            Inner.OnInit(Dialog);
+            g_idle_add(ActAsUser, &Dialog);
+            TimeOutID = g_timeout_add_seconds(20, GiveUp, &Dialog);
+        }
+
+        void OnCommand(DialogI& Dialog, int ID, NotifyT Notify) override
+        {
+            Commands++;
+            Inner.OnCommand(Dialog, ID, Notify);
+        }
+
+        ~ScriptedUserT() override
+        {
+            if (TimeOutID) g_source_remove(TimeOutID);
+        }
+
+        int Commands = 0;
+
+    private:
+        static gboolean ActAsUser(gpointer Data)
+        {
+            DialogI& Dialog = *static_cast<DialogI*>(Data);
+            Dialog.PressButton(ClientOnly);
+            Dialog.SetItemText(PlayerName, "Typed on GTK");
+            Dialog.ComboSetSelection(ColorDepth, 0);
+            Dialog.PressButton(OK);
+            return G_SOURCE_REMOVE;
+        }
+
+        static gboolean GiveUp(gpointer Data)
+        {
+            static_cast<DialogI*>(Data)->EndDialog(-99);
+            return G_SOURCE_REMOVE;
+        }
+
+        MainDialogProcT Inner;
+        guint           TimeOutID = 0;
+    };
+
+    using MainDialogGtkTest = zn::Testing::LauncherRunDirTest;
+}
+
+TEST_F(MainDialogGtkTest, ShowsAndEndsThroughItsButtons)
+{
+    if (!zn::Dialog::InitGtk()) GTEST_SKIP() << "no display";
+
+    ScriptedUserT User;
+    EXPECT_EQ(zn::Dialog::RunGtkDialog(GetMainDialogTemplate(), User), 1);
+
+    EXPECT_EQ(User.Commands, 2);   // the radio button and OK; the changes by the program send none
+    EXPECT_EQ(dlg_RunMode.GetValueInt(), 1);
+    EXPECT_EQ(dlg_fmPlayerName.GetValueString(), "Typed on GTK");
+    EXPECT_EQ(dlg_clDisplayBPP.GetValueInt(), 0);
+    EXPECT_EQ(dlg_svGameName.GetValueString(), "Fraymark");
+    EXPECT_EQ(dlg_svWorldName.GetValueString(), "Showpiece");
+}
+
+TEST_F(MainDialogGtkTest, StartThatEndsIsNeverShown)
+{
+    if (!zn::Dialog::InitGtk()) GTEST_SKIP() << "no display";
+
+    std::filesystem::remove_all("Games/Fraymark/Models");
+    MainDialogProcT Proc;
+    EXPECT_EQ(zn::Dialog::RunGtkDialog(GetMainDialogTemplate(), Proc), -2);
+}
