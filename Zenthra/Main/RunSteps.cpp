@@ -3,6 +3,7 @@
 #include "DialogVars.hpp"
 #include "EngineGuis.hpp"
 
+#include "ClipSys/CollModelMan.hpp"
 #include "Console/Console.hpp"
 #include "Console/ConsoleInterpreter.hpp"
 #include "MaterialSystem/MaterialManager.hpp"
@@ -40,7 +41,7 @@ zn::GameSys::GameServicesT GetGameServices(EngineGuisI& Guis)
     Services.GuiManager         = Guis.GetGuiManager();
     Services.Console            = zn::Console;
     Services.ConsoleInterpreter = ConsoleInterpreter;
-    Services.CollisionManager   = nullptr;   // no collision model manager in this build yet
+    Services.CollisionManager   = zn::ClipSys::CollisionManager;
     Services.SoundSystem        = SoundSystem;
     Services.SoundShaderManager = SoundShaderManager;
     return Services;
