@@ -131,6 +131,12 @@ namespace zn::WorldBuilder
             return Room;
         }
 
+        // Corner c of a box: bit 0 set takes x at Max, bit 1 y, bit 2 z.
+        Vector3T<double> GetCorner(const BoundingBox3T<double>& Box, unsigned long c)
+        {
+            return Vector3T<double>((c & 1) ? Box.Max.x : Box.Min.x, (c & 2) ? Box.Max.y : Box.Min.y, (c & 4) ? Box.Max.z : Box.Min.z);
+        }
+
         // Face polygon of wall Side of Box, facing into the room, clockwise seen from the room.
         Polygon3T<double> MakeWall(const BoundingBox3T<double>& Box, int Side, ArrayT<unsigned long>& CornerNrs)
         {
@@ -139,7 +145,6 @@ namespace zn::WorldBuilder
             const int    A      = (Axis + 1) % 3;
             const int    B      = (Axis + 2) % 3;
 
-            // Corner c of the box: bit 0 is x at Max, bit 1 y, bit 2 z.
             const auto Corner = [&](bool AMax, bool BMax)
             {
                 unsigned long Nr = 0;
@@ -163,8 +168,7 @@ namespace zn::WorldBuilder
             for (unsigned long i = 0; i < CornerNrs.Size(); i++)
             {
                 const unsigned long c = CornerNrs[i];
-                Poly.Vertices.PushBack(Vector3T<double>((c & 1) ? Box.Max.x : Box.Min.x, (c & 2) ? Box.Max.y : Box.Min.y,
-                                                        (c & 4) ? Box.Max.z : Box.Min.z));
+                Poly.Vertices.PushBack(GetCorner(Box, c));
             }
 
             // Turn the polygon round when its vertices run the other way.
@@ -239,8 +243,7 @@ namespace zn::WorldBuilder
             const BoundingBox3T<double>& Box = Room.Box;
 
             for (unsigned long c = 0; c < 8; c++)
-                Tree->GlobalDrawVertices.PushBack(Vector3T<double>((c & 1) ? Box.Max.x : Box.Min.x, (c & 2) ? Box.Max.y : Box.Min.y,
-                                                                   (c & 4) ? Box.Max.z : Box.Min.z));
+                Tree->GlobalDrawVertices.PushBack(GetCorner(Box, c));
 
             BspTreeNodeT::LeafT Room0;
             Room0.BB          = Box;

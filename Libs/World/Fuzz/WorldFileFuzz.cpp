@@ -11,7 +11,7 @@
 
 namespace
 {
-    // The materials of the seed worlds.
+    // The materials of the seed worlds, and the file that each input is written to.
     struct SetupT
     {
         zn::TempDirT         Temp{ "zn_world_fuzz" };
@@ -20,7 +20,7 @@ namespace
 
         SetupT()
         {
-            Materials.RegisterMaterialScript(Temp.Write("Test.zmat", "Test/Wall { lightmap $lightmap }\nTest/Floor { lightmap $lightmap }\n"), "");
+            Materials.RegisterMaterialScript(ZN_SEED_DIR "/Materials/Test.zmat", "");
             MaterialManager = &Materials;
         }
     };

@@ -4,6 +4,7 @@
 #include "World/World.hpp"
 #include "World/WorldManager.hpp"
 
+#include "ClipSys/CollisionModelStatic.hpp"
 #include "SceneGraph/BspTreeNode.hpp"
 #include "SceneGraph/FaceNode.hpp"
 #include "SceneGraph/Globals.hpp"
@@ -110,6 +111,15 @@ namespace
         EXPECT_EQ(Door.Origin, Vector3T<double>(150 * 25.4, 50 * 25.4, 0.0));
         ASSERT_NE(Door.BspTree, nullptr);
         EXPECT_EQ(Door.BspTree->Leaves.Size(), 1u);
+
+        // The world's collision model is its brushes (walls 8 thick), the door's its one brush.
+        ASSERT_NE(World.CollModel, nullptr);
+        ASSERT_NE(Door.CollModel, nullptr);
+        const Vector3T<double> WorldMin = World.CollModel->GetBoundingBox().Min;
+        const Vector3T<double> DoorMax  = Door.CollModel->GetBoundingBox().Max;
+        for (int Axis = 0; Axis < 3; Axis++) EXPECT_NEAR(WorldMin[Axis], -8 * 25.4, 1e-9);
+        EXPECT_NEAR(DoorMax.x, 160 * 25.4, 1e-9);
+        EXPECT_NEAR(DoorMax.z, 60 * 25.4, 1e-9);
 
         // The floor under the light is lit, its far corner only by the ambient light.
         const FaceNodeT* FloorFace = nullptr;
