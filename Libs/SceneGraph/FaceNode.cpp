@@ -7,6 +7,7 @@
 #include "SerializationPool.hpp"
 #include "SheetSkyline.hpp"
 #include "Stream.hpp"
+#include "SurfaceLightMap.hpp"
 
 #include "Core/Bitmap/Bitmap.hpp"
 #include "MaterialSystem/Material.hpp"
@@ -78,8 +79,6 @@ namespace zn::SceneGraph
             return long(Value);
         }
 
-        // A channel value of the radiosity tools as a byte value.
-        int ToChannel(double Value) { return Value > 0.0 ? int(std::min(Value, 255.0)) : 0; }
     }
 
     FaceNodeT::FaceNodeT(LightMapManT& LMM, SHLMapManT& SMM)
@@ -159,20 +158,9 @@ namespace zn::SceneGraph
         for (unsigned long i = 0; i < DrawIndices.Size(); i++) WriteUInt32(OutFile, uint32_t(DrawIndices[i]));
     }
 
-    bool FaceNodeT::DrawsOpaque() const
-    {
-        if (!Material) return true;
+    bool FaceNodeT::DrawsOpaque() const { return IsOpaqueBlend(Material); }
 
-        const int Src = Material->BlendSrc;
-        const int Dst = Material->BlendDst;
-
-        return Src == MaterialT::None || Dst == MaterialT::None || (Src == MaterialT::One && Dst == MaterialT::Zero);
-    }
-
-    bool FaceNodeT::UsesLightMap() const
-    {
-        return Material && Material->LightMap.GetString() == "$lightmap";
-    }
+    bool FaceNodeT::UsesLightMap() const { return SceneGraph::UsesLightMap(Material); }
 
     void FaceNodeT::InitDrawing(const ArrayT<Vector3T<double>>& GlobalDrawVertices)
     {
@@ -237,12 +225,7 @@ namespace zn::SceneGraph
         MatSys::RendererI* const Renderer = MatSys::Renderer;
         if (!Renderer) return;
 
-        Renderer->SetCurrentMaterial(RenderMaterial);
-        if (LightMapInfo.LightMapNr < LightMapMan->Textures.Size())
-        {
-            Renderer->SetLightMapTexture(LightMapMan->Textures[LightMapInfo.LightMapNr]);
-            Renderer->SetLightDirMapTexture(LightMapMan->TexturesDir[LightMapInfo.LightMapNr]);
-        }
+        SetSurfaceMaterial(*Renderer, RenderMaterial, *LightMapMan, LightMapInfo.LightMapNr);
         Renderer->RenderMesh(Mesh);
     }
 
@@ -340,27 +323,7 @@ namespace zn::SceneGraph
         if (!(SizeS <= double(SheetSize))) { std::printf("LMI.SizeS exceeds maximum!\n"); return; }
         if (!(SizeT <= double(SheetSize))) { std::printf("LMI.SizeT exceeds maximum!\n"); return; }
 
-        LightMapInfoT Info;
-        Info.SizeS = static_cast<unsigned short>(SizeS);
-        Info.SizeT = static_cast<unsigned short>(SizeT);
-
-        unsigned long Nr = 0, PosS = 0, PosT = 0;
-        if (!LightMapMan->Allocate(Info.SizeS, Info.SizeT, Nr, PosS, PosT))
-        {
-            std::printf("LightMapMan.Allocate() failed!\n");
-            return;
-        }
-        Info.LightMapNr = static_cast<unsigned short>(Nr);
-        Info.PosS       = static_cast<unsigned short>(PosS);
-        Info.PosT       = static_cast<unsigned short>(PosT);
-        LightMapInfo    = Info;
-
-        for (unsigned t = 0; t < Info.SizeT; t++)
-            for (unsigned s = 0; s < Info.SizeS; s++)
-            {
-                LightMapMan->Bitmaps[Nr]->SetPixel(Info.PosS + s, Info.PosT + t, 255, 255, 255);
-                LightMapMan->BitmapsDir[Nr]->SetPixel(Info.PosS + s, Info.PosT + t, 128, 128, 255, 255);
-            }
+        AllocateDefaultLightMap(*LightMapMan, static_cast<unsigned short>(SizeS), static_cast<unsigned short>(SizeT), LightMapInfo);
     }
 
     void FaceNodeT::BuildRadiosityPatches(ArrayT<PatchMeshT>& PatchMeshes, ArrayT<ArrayT<Vector3T<double>>>& SampleCoords)
@@ -467,14 +430,11 @@ namespace zn::SceneGraph
                 const uint32_t x     = uint32_t(Info.PosS + j);
                 const uint32_t y     = uint32_t(Info.PosT + i);
 
-                Colour.SetPixel(x, y, ToChannel(Patch.Colour.x + 0.49), ToChannel(Patch.Colour.y + 0.49), ToChannel(Patch.Colour.z + 0.49));
+                StoreColourTexel(Colour, x, y, Patch.Colour);
 
-                const Vector3T<double> d     = Patch.LightDir.GetNormalized(0.0);
-                const int              Alpha = std::clamp(ToChannel(255.0 * dot(Patch.Normal, d)), 1, 255);
-                const Vector3T<double> Local = Vector3T<double>(dot(TS.T, d), dot(TS.B, d), dot(TS.N, d)).GetNormalized(0.0);
-
-                Direction.SetPixel(x, y, ToChannel((Local.x + 1.0) / 2.0 * 255.0 + 0.49), ToChannel((Local.y + 1.0) / 2.0 * 255.0 + 0.49),
-                                   ToChannel((Local.z + 1.0) / 2.0 * 255.0 + 0.49), Alpha);
+                const Vector3T<double> d = Patch.LightDir.GetNormalized(0.0);
+                StoreDirectionTexel(Direction, x, y, Vector3T<double>(dot(TS.T, d), dot(TS.B, d), dot(TS.N, d)),
+                                    GetDirectionAlpha(Patch.Normal, d));
             }
     }
 }

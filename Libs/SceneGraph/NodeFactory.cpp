@@ -1,5 +1,6 @@
 #include "NodeFactory.hpp"
 
+#include "BezierPatchNode.hpp"
 #include "BspTreeNode.hpp"
 #include "FaceNode.hpp"
 #include "ModelNode.hpp"
@@ -17,7 +18,7 @@ namespace zn::SceneGraph
         // Each node class puts its reader here as it joins the scene graph.
         constexpr NodeTypeT NodeTypes[] =
         {
-            { "BP",      nullptr },   // BezierPatchNodeT (stream, pool, LMM, SMM)
+            { "BP",      [](const NodeReadContextT& C) -> GenericNodeT* { return BezierPatchNodeT::Read(C); } },
             { "BspTree", [](const NodeReadContextT& C) -> GenericNodeT* { return BspTreeNodeT::Read(C); } },
             { "Face",    [](const NodeReadContextT& C) -> GenericNodeT* { return FaceNodeT::Read(C); } },
             { "Terrain", [](const NodeReadContextT& C) -> GenericNodeT* { return TerrainNodeT::Read(C); } },
