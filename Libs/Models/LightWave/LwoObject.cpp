@@ -19,8 +19,23 @@ namespace
         if (FailPos) *FailPos = int(std::min<std::size_t>(Fail.Pos, INT_MAX));
     }
 
-    // The whole file, or false when it is missing, not a regular file or unreadable.
-    bool ReadWholeFile(const char* FileName, std::vector<uint8_t>& Data)
+    // Appends up to Limit bytes of the file in total to Data; false on a read error.
+    bool ReadUpTo(std::FILE* File, std::vector<uint8_t>& Data, std::size_t Limit)
+    {
+        uint8_t Block[65536];
+        while (Data.size() < Limit)
+        {
+            const std::size_t Count = std::fread(Block, 1, std::min(sizeof(Block), Limit - Data.size()), File);
+            Data.insert(Data.end(), Block, Block + Count);
+            if (Count == 0) return std::ferror(File) == 0;
+        }
+        return true;
+    }
+
+    // The header and the form that it announces, as far as the file holds it: nothing behind the
+    // form is read, and no more than the file's own bytes are held. False when the file is
+    // missing, not a regular file or unreadable.
+    bool ReadForm(const char* FileName, std::vector<uint8_t>& Data)
     {
         std::error_code Error;
         if (!std::filesystem::is_regular_file(FileName, Error)) return false;
@@ -28,17 +43,11 @@ namespace
         std::FILE* const File = std::fopen(FileName, "rb");
         if (File == nullptr) return false;
 
-        uint8_t Block[65536];
-        bool    Ok = true;
-        while (true)
+        bool Ok = ReadUpTo(File, Data, HeaderSize);
+        if (Ok && Data.size() == HeaderSize)
         {
-            const std::size_t Count = std::fread(Block, 1, sizeof(Block), File);
-            Data.insert(Data.end(), Block, Block + Count);
-            if (Count < sizeof(Block))
-            {
-                Ok = std::ferror(File) == 0;
-                break;
-            }
+            const std::size_t FormSize = std::size_t(Data[4]) << 24 | std::size_t(Data[5]) << 16 | std::size_t(Data[6]) << 8 | Data[7];
+            Ok = ReadUpTo(File, Data, FormSize + 8);
         }
         std::fclose(File);
         return Ok;
@@ -80,7 +89,10 @@ LwoObjectT* LoadLwoObjectFromMemory(const uint8_t* Data, std::size_t Size, unsig
     try
     {
         auto   Obj = std::make_unique<LwoObjectT>();
-        BytesT Form(Data + HeaderSize, Data + Size, HeaderSize);
+        // Whatever follows the form is not part of the object.
+        const std::size_t FormEnd = std::clamp<std::size_t>(std::size_t(FormSize) + 8, HeaderSize, Size);
+        BytesT            Form(Data + HeaderSize, Data + FormEnd, HeaderSize);
+
 
         Obj->Layers.push_back(std::make_unique<LwoLayerT>());
         if (FormType == LwoId("LWO2")) ReadLwo2Chunks(*Obj, Form, std::size_t(FormSize) + 8);
@@ -101,7 +113,7 @@ LwoObjectT* LoadLwoObjectFromMemory(const uint8_t* Data, std::size_t Size, unsig
 LwoObjectT* LoadLwoObject(const char* FileName, unsigned* FailID, int* FailPos)
 {
     std::vector<uint8_t> Data;
-    if (FileName == nullptr || !ReadWholeFile(FileName, Data)) return nullptr;
+    if (FileName == nullptr || !ReadForm(FileName, Data)) return nullptr;
 
     return LoadLwoObjectFromMemory(Data.data(), Data.size(), FailID, FailPos);
 }

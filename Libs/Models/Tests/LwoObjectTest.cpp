@@ -440,6 +440,16 @@ TEST_F(LwoObjectTest, FirstInconsistencyFailsTheLoadInItsChunk)
         EXPECT_LE(FailPos, int(Case.File.size())) << Case.Name;
     }
 
+    // The form ends where its size says: bytes behind it are not read, a chunk across its end fails.
+    std::string Trailing = With(LwoBytesT());
+    Trailing += "TAGS";
+    EXPECT_TRUE(Load(Trailing));
+
+    std::string Across = With(LwoBytesT().Chunk("TAGS", LwoBytesT().S0("abc")));
+    Across[7] -= 2;
+    EXPECT_FALSE(Load(Across));
+    EXPECT_EQ(FailID, LwoId("TAGS"));
+
     // A chunk header that the file cuts off.
     EXPECT_FALSE(Load(HalfHeader));
     EXPECT_EQ(FailPos, int(HalfHeader.size()));

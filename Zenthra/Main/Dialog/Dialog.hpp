@@ -45,7 +45,7 @@ namespace zn::Dialog
     // What an item reports to the procedure with a command.
     enum class NotifyT
     {
-        Clicked,        // a button was pressed (also the window's close box, as the Cancel item 2)
+        Clicked,        // a button was pressed (the close box and Escape press the Cancel item 2)
         SelectionEnd,   // the user chose an entry of a combo box
     };
 

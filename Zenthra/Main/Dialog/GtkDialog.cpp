@@ -117,9 +117,16 @@ namespace
             g_signal_stop_emission_by_name(Editable, "insert-text");
     }
 
-    // The close box stands for the Cancel button.
+    // The close box and the Escape key stand for the Cancel button.
     gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer Data)
     {
+        static_cast<GtkDialogT*>(Data)->Command(2, NotifyT::Clicked);
+        return TRUE;
+    }
+
+    gboolean OnKeyPress(GtkWidget*, GdkEventKey* Event, gpointer Data)
+    {
+        if (Event->keyval != GDK_KEY_Escape) return FALSE;
         static_cast<GtkDialogT*>(Data)->Command(2, NotifyT::Clicked);
         return TRUE;
     }
@@ -133,6 +140,7 @@ namespace
         gtk_window_set_default_size(GTK_WINDOW(Window), PixelsX(Template.Width), PixelsY(Template.Height));
         gtk_window_move(GTK_WINDOW(Window), PixelsX(Template.X), PixelsY(Template.Y));
         g_signal_connect(Window, "delete-event", G_CALLBACK(OnDelete), this);
+        g_signal_connect(Window, "key-press-event", G_CALLBACK(OnKeyPress), this);
 
         GtkCssProvider* const Css = gtk_css_provider_new();
         gtk_css_provider_load_from_data(Css, Style, -1, nullptr);
@@ -372,7 +380,9 @@ namespace zn::Dialog
 {
     bool InitGtk()
     {
-        static const bool Started = gtk_init_check(nullptr, nullptr);
+        // GTK would switch the whole process to the user's locale, and with it how the engine
+        // reads and writes numbers (scripts, config_p.lua).
+        static const bool Started = (gtk_disable_setlocale(), gtk_init_check(nullptr, nullptr));
         return Started;
     }
 
