@@ -157,37 +157,52 @@ namespace zn::Sanity
         if (KeysDown[KeyEnd])                        State.Pitch = 0.0;
     }
 
-    void ViewWorld(const WorldT& World)
+    WorldViewerT::WorldViewerT(const WorldT& World_) : World(World_)
+    {
+        if (World.InfoPlayerStarts.Size() > 0) State.Position = World.InfoPlayerStarts[0].Origin;
+        FaceDrawn.PushBackEmptyExact(World.BspTree->FaceChildren.Size());
+    }
+
+    const char* WorldViewerT::Open()
+    {
+        return SingleOpenGLWindow->Open("Simple World Viewer", 1024, 768, 16, false);
+    }
+
+    bool WorldViewerT::RunFrame()
     {
         SingleOpenGLWindowT& Window = *SingleOpenGLWindow;
+        if (State.Quit || Window.HandleWindowMessages()) return false;
 
-        if (const char* Error = Window.Open("Simple World Viewer", 1024, 768, 16, false))
+        const BspTreeNodeT& Tree = *World.BspTree;
+        DrawFrame(Tree, State, FaceDrawn);
+        Window.SwapBuffers();
+
+        KeyboardEventT KE;
+        while (Window.GetNextKeyboardEvent(KE))
+        {
+            if (KE.Type != KeyboardEventT::KEY_DOWN) continue;
+            const bool* Keys = Window.GetKeyboardState();
+            HandleViewerKey(State, KE.Key, Keys[KeyLShift] || Keys[KeyRShift], Tree);
+        }
+        MoveViewer(State, Window.GetKeyboardState());
+        return !State.Quit;
+    }
+
+    void WorldViewerT::Close()
+    {
+        SingleOpenGLWindow->Close();
+    }
+
+    void ViewWorld(const WorldT& World)
+    {
+        WorldViewerT Viewer(World);
+
+        if (const char* Error = Viewer.Open())
         {
             std::printf("\nUnable to open OpenGL window: %s\n", Error);
             return;
         }
-
-        const BspTreeNodeT& Tree = *World.BspTree;
-        ViewerStateT        State;
-        if (World.InfoPlayerStarts.Size() > 0) State.Position = World.InfoPlayerStarts[0].Origin;
-
-        ArrayT<bool> FaceDrawn;
-        FaceDrawn.PushBackEmptyExact(Tree.FaceChildren.Size());
-
-        while (!State.Quit && !Window.HandleWindowMessages())
-        {
-            DrawFrame(Tree, State, FaceDrawn);
-            Window.SwapBuffers();
-
-            KeyboardEventT KE;
-            while (Window.GetNextKeyboardEvent(KE))
-            {
-                if (KE.Type != KeyboardEventT::KEY_DOWN) continue;
-                const bool* Keys = Window.GetKeyboardState();
-                HandleViewerKey(State, KE.Key, Keys[KeyLShift] || Keys[KeyRShift], Tree);
-            }
-            MoveViewer(State, Window.GetKeyboardState());
-        }
-        Window.Close();
+        while (Viewer.RunFrame()) {}
+        Viewer.Close();
     }
 }

@@ -2,6 +2,7 @@
 #define ZN_SANITY_VIEWER_HPP
 
 #include "Core/Math3D/Vector3.hpp"
+#include "Core/Templates/Array.hpp"
 
 class WorldT;
 namespace zn::SceneGraph { class BspTreeNodeT; }
@@ -25,7 +26,25 @@ namespace zn::Sanity
     // One frame's movement by the keys held down (scan-code indexed).
     void MoveViewer(ViewerStateT& State, const bool* KeysDown);
 
-    // Shows the world in the engine's OpenGL window until Escape or a quit message.
+    // The simple viewer of one world in the engine's OpenGL window, frame by frame. It reads the
+    // world only; the window is the process's one window, open from Open to Close.
+    class WorldViewerT
+    {
+    public:
+        explicit WorldViewerT(const WorldT& World);
+
+        const char* Open();   // NULL on success, else the window's error text
+        bool        RunFrame();   // draws, handles the keys; false once the viewer should end
+        void        Close();
+
+        ViewerStateT State;
+
+    private:
+        const WorldT& World;
+        ArrayT<bool>  FaceDrawn;   // per face child, this frame
+    };
+
+    // Shows the world until Escape or a quit message.
     void ViewWorld(const WorldT& World);
 }
 
