@@ -95,6 +95,7 @@ namespace
         const std::unique_ptr<EngineClientI> Client = MakeEngineClient();
 
         Guis.SetUpClientGuis(GameName, *Client);
+        Client->SetMainMenu(Guis);
         GuiCallback.SetGuis(Guis);
         GuiCallback.OnServerStateChanged("idle");
 

@@ -152,6 +152,7 @@ namespace
     {
     public:
         std::function<void()> OnFrame = [] {};
+        void SetMainMenu(EngineGuisI&) override {}
         void MainLoop(float FrameTime) override { Log += FrameTime >= 0.0f ? "client " : "negative "; OnFrame(); }
     };
 

@@ -1,0 +1,9 @@
+#include "ClientStateIdle.hpp"
+
+#include "Client.hpp"
+
+zn::ClientStateIdleT::ClientStateIdleT(ClientT& Client)
+{
+    Client.CloseSocket();
+    Client.ServerAddress = NetAddressT(0, 0, 0, 0, 0);
+}

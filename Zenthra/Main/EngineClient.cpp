@@ -1,0 +1,36 @@
+#include "EngineClient.hpp"
+
+#include "DialogVars.hpp"
+#include "EngineGuis.hpp"
+
+#include "Client/Client.hpp"
+
+namespace
+{
+    // The game client, which connects with dlg_clPortNr, dlg_fmPlayerName and dlg_fmModelName,
+    // and tells its state to the main-menu GUI's script function "OnClientStateChanged".
+    class EngineClientT final : public EngineClientI, private zn::ClientT::MainMenuI
+    {
+    public:
+        EngineClientT() : Client(zn::ClientT::SettingsT{ dlg_clPortNr, dlg_fmPlayerName, dlg_fmModelName }) {}
+
+        void SetMainMenu(EngineGuisI& Guis_) override
+        {
+            Guis = &Guis_;
+            Client.SetMainMenu(this);
+        }
+
+        void MainLoop(float FrameTime) override { Client.Update(FrameTime); }
+
+    private:
+        void OnClientStateChanged(const char* State) override { Guis->CallMainMenu("OnClientStateChanged", State); }
+
+        EngineGuisI* Guis = nullptr;   // set before the client tells anything
+        zn::ClientT  Client;
+    };
+}
+
+std::unique_ptr<EngineClientI> MakeEngineClient()
+{
+    return std::make_unique<EngineClientT>();
+}
