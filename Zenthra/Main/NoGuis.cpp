@@ -1,19 +1,9 @@
 #include "EngineGuis.hpp"
 
-#include "Console/Console.hpp"
+#include "Console/SilentConsole.hpp"
 
 namespace
 {
-    // A console whose output goes nowhere: the console window of a run without a console GUI.
-    class DroppingConsoleT final : public zn::ConsoleI
-    {
-    public:
-        void Print(const std::string&) override {}
-        void DevPrint(const std::string&) override {}
-        void Warning(const std::string&) override {}
-        void DevWarning(const std::string&) override {}
-    };
-
     // The GUIs until the GUI system is part of the run: there are none, so input goes nowhere,
     // nothing is drawn, and, as in a game without a console GUI, the loop's console output is
     // dropped and F1 is an ordinary key.
@@ -36,7 +26,7 @@ namespace
         void RenderGuis() override {}
 
     private:
-        DroppingConsoleT Dropped;
+        zn::SilentConsoleT Dropped;   // the console window of a run without a console GUI
     };
 }
 

@@ -2,7 +2,7 @@
 // plain way of doing the same job, with the ratio of the two printed at the end.
 #include "Core/TextParser/TextParser.hpp"
 #include "FileSys/FileManImpl.hpp"
-#include "../Tests/SilentConsole.hpp"
+#include "Console/SilentConsole.hpp"
 #include "../Tests/ZipWriter.hpp"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // archive with stored, deflated, empty, encrypted and backslash-named entries (first byte odd),
 // which reaches deep into the entry reader without a seed corpus.
 #include "FileSys/FileManImpl.hpp"
-#include "../Tests/SilentConsole.hpp"
+#include "Console/SilentConsole.hpp"
 #include "../Tests/ZipWriter.hpp"
 
 #include <unzip.h>

@@ -7,7 +7,7 @@
 
 #include "Both/Network/Messages.hpp"
 #include "Both/Tests/TestGame.hpp"
-#include "Console/Console.hpp"
+#include "Console/SilentConsole.hpp"
 #include "Core/Util/ScopedOverride.hpp"
 
 #include <cstdint>
@@ -15,15 +15,6 @@
 
 namespace
 {
-    class SilentConsoleT final : public zn::ConsoleI
-    {
-    public:
-        void Print(const std::string&) override {}
-        void DevPrint(const std::string&) override {}
-        void Warning(const std::string&) override {}
-        void DevWarning(const std::string&) override {}
-    };
-
     class NoCallbackT final : public zn::ServerT::GuiCallbackI
     {
     public:
@@ -40,7 +31,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    static SilentConsoleT Silent;
+    static zn::SilentConsoleT Silent;
     const zn::ScopedOverrideT<zn::ConsoleI*> ConsoleScope(zn::Console, &Silent);
     zn::Testing::TestGameScopeT Scope;
     Scope.Game.AcceptedClasses = { "HumanPlayer", "info_player_start" };

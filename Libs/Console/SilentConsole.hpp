@@ -1,11 +1,11 @@
-#ifndef ZN_FILESYS_TESTS_SILENT_CONSOLE_HPP
-#define ZN_FILESYS_TESTS_SILENT_CONSOLE_HPP
+#ifndef ZN_CONSOLE_SILENT_CONSOLE_HPP
+#define ZN_CONSOLE_SILENT_CONSOLE_HPP
 
-#include "Console/Console.hpp"
+#include "Console.hpp"
 
 namespace zn
 {
-    // Drops everything, for runs that open many files and care for none of the messages.
+    // Drops everything: for runs that care for none of the messages, and for output nobody shows.
     class SilentConsoleT : public ConsoleI
     {
     public:
