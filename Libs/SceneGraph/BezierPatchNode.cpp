@@ -25,6 +25,20 @@ namespace zn::SceneGraph
             Out[2] = V.z;
         }
 
+        // Position, texture coordinate and tangent space of a render mesh vertex.
+        void SetMeshVertex(MatSys::MeshT::VertexT& Out, const BezierPatchT<float>::VertexT& V)
+        {
+            Out.Origin[0] = V.Coord.x;
+            Out.Origin[1] = V.Coord.y;
+            Out.Origin[2] = V.Coord.z;
+            Out.Origin[3] = 1.0;
+            Out.TextureCoord[0] = V.TexCoord.x;
+            Out.TextureCoord[1] = V.TexCoord.y;
+            SetFloats(Out.Normal, V.Normal);
+            SetFloats(Out.Tangent, V.TangentS);
+            SetFloats(Out.Bitangent, V.TangentT);
+        }
+
         // Splitting a quadratic curve in its middle quarters how far its middle control point
         // strays from it: the number of columns that the adaptive subdivision makes of the control
         // grid's columns (Across = false) or rows follows from the grid alone. Beyond Limit, Limit + 1.
@@ -154,6 +168,21 @@ namespace zn::SceneGraph
         RenderMaterial = nullptr;
     }
 
+    void BezierPatchNodeT::RefuseTooFineGrid() const
+    {
+        // The adaptive counts are upper bounds (flat lines are removed afterwards); rounding may
+        // differ from the subdivision's own, so its mesh is checked again afterwards.
+        if (ControlPointsXYZ.Size() < uint64_t(SizeX) * SizeY) throw InvalidOperationE();
+
+        const bool     Fixed = HasFixedSubdivs();
+        const uint64_t Limit = MaxRenderVertices;
+        const uint64_t Cols  = Fixed ? uint64_t(SubdivsHorz) * ((SizeX - 1) / 2) + 1
+                                     : GetAdaptiveLines(ControlPointsXYZ, SizeX, SizeY, false, MaxError, Limit);
+        const uint64_t Rows  = Fixed ? uint64_t(SubdivsVert) * ((SizeY - 1) / 2) + 1
+                                     : GetAdaptiveLines(ControlPointsXYZ, SizeX, SizeY, true, MaxError, Limit);
+        if (Cols > Limit || Rows > Limit || Cols * Rows > Limit) throw InvalidOperationE();
+    }
+
     void BezierPatchNodeT::UpdateMeshes()
     {
         FreeMeshes();
@@ -162,54 +191,32 @@ namespace zn::SceneGraph
         BB = BoundingBox3T<double>();
         for (unsigned long i = 0; i < ControlPointsXYZ.Size(); i++) BB.Insert(Vector3T<double>(ControlPointsXYZ[i]));
 
-        // Refused before any vertex is made: a grid that the subdivision would make too fine.
-        // The adaptive counts are upper bounds (flat lines are removed afterwards); rounding
-        // may differ from the subdivision's own, so its mesh is checked again below.
-        if (ControlPointsXYZ.Size() < uint64_t(SizeX) * SizeY) throw InvalidOperationE();
-        const bool     Fixed = HasFixedSubdivs();
-        const uint64_t Limit = MaxRenderVertices;
-        const uint64_t Cols  = Fixed ? uint64_t(SubdivsHorz) * ((SizeX - 1) / 2) + 1
-                                     : GetAdaptiveLines(ControlPointsXYZ, SizeX, SizeY, false, MaxError, Limit);
-        const uint64_t Rows  = Fixed ? uint64_t(SubdivsVert) * ((SizeY - 1) / 2) + 1
-                                     : GetAdaptiveLines(ControlPointsXYZ, SizeX, SizeY, true, MaxError, Limit);
-        if (Cols > Limit || Rows > Limit || Cols * Rows > Limit) throw InvalidOperationE();
+        RefuseTooFineGrid();
 
         BezierPatchT<float> Patch(SizeX, SizeY, ControlPointsXYZ, ControlPointsUV);
         Patch.ComputeTangentSpace();
-        if (Fixed) Patch.Subdivide(static_cast<unsigned long>(SubdivsHorz), static_cast<unsigned long>(SubdivsVert), true);
-              else Patch.Subdivide(MaxError, -1.0f, true);
+        if (HasFixedSubdivs()) Patch.Subdivide(static_cast<unsigned long>(SubdivsHorz), static_cast<unsigned long>(SubdivsVert), true);
+                          else Patch.Subdivide(MaxError, -1.0f, true);
 
         if (Patch.Width < 2 || Patch.Height < 2 || Patch.Width * Patch.Height > MaxRenderVertices) throw InvalidOperationE();
 
+        Meshes.PushBackEmptyExact(Patch.Width - 1);
         for (unsigned long i = 0; i + 1 < Patch.Width; i++)
         {
-            MatSys::MeshT Strip(MatSys::MeshT::TriangleStrip, MatSys::MeshT::CW);
+            MatSys::MeshT& Strip = Meshes[i];
+            Strip = MatSys::MeshT(MatSys::MeshT::TriangleStrip, MatSys::MeshT::CW);
             Strip.Vertices.PushBackEmptyExact(2 * Patch.Height);
 
             for (unsigned long j = 0; j < Patch.Height; j++)
                 for (unsigned long k = 0; k < 2; k++)
                 {
-                    const unsigned long c = i + k;
-                    const auto&         V = Patch.Mesh[c + j * Patch.Width];
                     MatSys::MeshT::VertexT& Out = Strip.Vertices[2 * j + k];
-
-                    Out.Origin[0] = V.Coord.x;
-                    Out.Origin[1] = V.Coord.y;
-                    Out.Origin[2] = V.Coord.z;
-                    Out.Origin[3] = 1.0;
-                    Out.TextureCoord[0] = V.TexCoord.x;
-                    Out.TextureCoord[1] = V.TexCoord.y;
-                    SetFloats(Out.Normal, V.Normal);
-                    SetFloats(Out.Tangent, V.TangentS);
-                    SetFloats(Out.Bitangent, V.TangentT);
-
-                    Out.LightMapCoord[0] = GetLightMapCoord(c, Patch.Width, LightMapInfo.SizeS, LightMapInfo.PosS);
+                    SetMeshVertex(Out, Patch.Mesh[i + k + j * Patch.Width]);
+                    Out.LightMapCoord[0] = GetLightMapCoord(i + k, Patch.Width, LightMapInfo.SizeS, LightMapInfo.PosS);
                     Out.LightMapCoord[1] = GetLightMapCoord(j, Patch.Height, LightMapInfo.SizeT, LightMapInfo.PosT);
                     Out.SHLMapCoord[0]   = Out.LightMapCoord[0];
                     Out.SHLMapCoord[1]   = Out.LightMapCoord[1];
                 }
-
-            Meshes.PushBack(Strip);
         }
 
         if (MatSys::Renderer) RenderMaterial = MatSys::Renderer->RegisterMaterial(Material);

@@ -78,6 +78,10 @@ namespace zn::SceneGraph
     private:
         bool HasFixedSubdivs() const { return SubdivsHorz > 0 && SubdivsVert > 0; }
         void FreeMeshes();
+
+        // Throws InvalidOperationE, before any vertex is made, for a grid that the subdivision
+        // would make finer than MaxRenderVertices.
+        void RefuseTooFineGrid() const;
     };
 }
 
