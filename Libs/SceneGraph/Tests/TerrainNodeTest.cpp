@@ -182,6 +182,30 @@ TEST_F(TerrainNodeTest, DrawsTheStripWithItsLightMapOverTheBox)
     EXPECT_EQ(Client.Renderer.Draws.size(), 1u);
 }
 
+TEST_F(TerrainNodeTest, RefinesOnlyWhatTheViewSees)
+{
+    // A rough 17 x 17 terrain: close to the viewer it refines wherever the frustum reaches.
+    std::vector<unsigned short> Heights(17 * 17);
+    for (unsigned i = 0; i < Heights.size(); i++) Heights[i] = static_cast<unsigned short>((i * 7919u) % 65536u);
+    TerrainT Rough(Heights.data(), 17, BoundingBox3T<float>(Vector3T<float>(0, 0, 0), Vector3T<float>(4000, 4000, 2000)));
+    TerrainList[0] = &Rough;
+
+    const auto Node = Read(Record(0, 12));
+    ASSERT_TRUE(Node);
+
+    // From above the middle, looking down at the terrain or up away from it.
+    const auto StripSize = [&](float PitchDegrees) {
+        Client.Renderer.Draws.clear();
+        Client.Renderer.SetMatrix(MatSys::RendererI::Projection, MatrixT::GetProjPerspectiveMatrix(67.5f, 4.0f / 3.0f, 100.0f, 100000.0f));
+        Client.Renderer.SetMatrix(MatSys::RendererI::WorldToView,
+                                  MatrixT::GetRotateXMatrix(PitchDegrees) * MatrixT::GetTranslateMatrix(Vector3T<float>(-2000, -2000, -2500)));
+        Node->DrawAmbientPass(Vector3T<double>(2000, 2000, 2500));
+        return Client.Renderer.Draws.at(0).Mesh.Vertices.Size();
+    };
+
+    EXPECT_GT(StripSize(0.0f), StripSize(180.0f));
+}
+
 TEST_F(TerrainNodeTest, WithoutALightMapDrawsWithNoMaterial)
 {
     const auto Node = Read(Record(0, 0));
