@@ -1,5 +1,6 @@
 #include "Models/ModelLoaders.hpp"
 
+#include "Models/ModelAse.hpp"
 #include "Models/ModelDlod.hpp"
 #include "Models/ModelMd5.hpp"
 #include "Models/ModelMdl.hpp"
@@ -33,7 +34,7 @@ namespace
 
     // The first matching suffix decides; the order is part of the file name rules.
     const LoaderT Loaders[] = {
-        { "ase",     Unsupported },
+        { "ase",     Load<ModelAseT> },
         { "zmdl",    Load<ModelZnMdlT> },
         { "collada", Load<ModelZnMdlT> },
         { "dae",     Load<ModelZnMdlT> },

@@ -4,6 +4,7 @@
 
 #include "Models/LightBox.hpp"
 #include "Models/Md5Math.hpp"
+#include "Models/ShadowVolume.hpp"
 
 #include "MaterialSystem/Material.hpp"
 #include "MaterialSystem/Renderer.hpp"
@@ -32,15 +33,6 @@ namespace
     }
 
     void NormalizeInPlace(float v[3]) { Store(Normalize(ToVec(v)), v); }
-
-    MatSys::MeshT::VertexT MakeShadowVertex(const Vec3& P, double w)
-    {
-        MatSys::MeshT::VertexT V;
-        V.Origin[0] = P.x; V.Origin[1] = P.y; V.Origin[2] = P.z; V.Origin[3] = w;
-        return V;
-    }
-
-    void Append(MatSys::MeshT& Mesh, const Vec3& P, double w) { Mesh.Vertices.PushBack(MakeShadowVertex(P, w)); }
 }
 
 void ModelMd5T::ComputeTangentSpace(const MeshT& Mesh) const
@@ -216,49 +208,18 @@ void ModelMd5T::DrawShadowVolumes() const
         const MeshT& Mesh = Meshes[m];
         if (!Mesh.Material || Mesh.Material->NoShadows) continue;
 
-        if (FacesLight.Size() < Mesh.Triangles.Size()) FacesLight.PushBackEmpty(Mesh.Triangles.Size() - FacesLight.Size());
-
+        FacesLight.Overwrite();
         for (unsigned long t = 0; t < Mesh.Triangles.Size(); t++)
         {
             const TriangleT& Tri = Mesh.Triangles[t];
-            FacesLight[t] = Dot(ToVec(Tri.Draw_Normal), L - ToVec(Mesh.Vertices[Tri.VertexIdx[0]].Draw_Pos)) > 0.0f;
+            FacesLight.PushBack(Dot(ToVec(Tri.Draw_Normal), L - ToVec(Mesh.Vertices[Tri.VertexIdx[0]].Draw_Pos)) > 0.0f);
         }
 
-        Silhouette.Vertices.Overwrite();
-        for (unsigned long t = 0; t < Mesh.Triangles.Size(); t++)
-        {
-            if (!FacesLight[t]) continue;
-
-            const TriangleT& Tri = Mesh.Triangles[t];
-            for (int i = 0; i < 3; i++)
-            {
-                const int Neighb = Tri.NeighbIdx[i];
-                if (Neighb >= 0 && FacesLight[Neighb]) continue;
-
-                const Vec3 A = ToVec(Mesh.Vertices[Tri.VertexIdx[i]].Draw_Pos);
-                const Vec3 B = ToVec(Mesh.Vertices[Tri.VertexIdx[(i + 1) % 3]].Draw_Pos);
-                Append(Silhouette, B, 1.0);
-                Append(Silhouette, A, 1.0);
-                Append(Silhouette, A - L, 0.0);
-                Append(Silhouette, B - L, 0.0);
-            }
-        }
+        zn::Models::BuildShadowVolume(FacesLight, L,
+            [&Mesh](unsigned long t, int k) { return ToVec(Mesh.Vertices[Mesh.Triangles[t].VertexIdx[k]].Draw_Pos); },
+            [&Mesh](unsigned long t, int k) { return Mesh.Triangles[t].NeighbIdx[k]; },
+            Silhouette, Caps);
         Renderer->RenderMesh(Silhouette);
-
-        Caps.Vertices.Overwrite();
-        for (unsigned long t = 0; t < Mesh.Triangles.Size(); t++)
-        {
-            if (!FacesLight[t]) continue;
-
-            const TriangleT& Tri = Mesh.Triangles[t];
-            const Vec3 P0 = ToVec(Mesh.Vertices[Tri.VertexIdx[0]].Draw_Pos);
-            const Vec3 P1 = ToVec(Mesh.Vertices[Tri.VertexIdx[1]].Draw_Pos);
-            const Vec3 P2 = ToVec(Mesh.Vertices[Tri.VertexIdx[2]].Draw_Pos);
-
-            // The near cap in the triangle's own order, the far cap at infinity reversed.
-            Append(Caps, P0, 1.0); Append(Caps, P1, 1.0); Append(Caps, P2, 1.0);
-            Append(Caps, P2 - L, 0.0); Append(Caps, P1 - L, 0.0); Append(Caps, P0 - L, 0.0);
-        }
         Renderer->RenderMesh(Caps);
     }
 }

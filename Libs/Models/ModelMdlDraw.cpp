@@ -4,6 +4,7 @@
 
 #include "Models/LightBox.hpp"
 #include "Models/Md5Math.hpp"
+#include "Models/ShadowVolume.hpp"
 #include "Models/ModelProxy.hpp"
 
 #include "MaterialSystem/Material.hpp"
@@ -242,29 +243,8 @@ void ModelMdlT::DrawShadowVolumes() const
             FacesLight.PushBack(Mat && !Mat->NoShadows && dot(L - P0, cross(Pos(Tri, 2) - P0, Pos(Tri, 1) - P0)) < 0.0f);
         }
 
-        Silhouette.Vertices.Overwrite();
-        Caps.Vertices.Overwrite();
-        for (unsigned long t = 0; t < Part.Triangles.Size(); t++)
-        {
-            if (!FacesLight[t]) continue;
-            const TriangleT& Tri = Part.Triangles[t];
-
-            for (int k = 0; k < 3; k++)
-            {
-                const int32_t Neighb = Tri.NeighbIdx[k];
-                if (Neighb >= 0 && FacesLight[Neighb]) continue;
-
-                const Vec3 A = Pos(Tri, k), B = Pos(Tri, k + 1);
-                Silhouette.Vertices.PushBack(MakeVertex(B, 1.0));
-                Silhouette.Vertices.PushBack(MakeVertex(A, 1.0));
-                Silhouette.Vertices.PushBack(MakeVertex(A - L, 0.0));
-                Silhouette.Vertices.PushBack(MakeVertex(B - L, 0.0));
-            }
-
-            // The near cap in the triangle's own order, the far cap at infinity reversed.
-            for (int k = 0; k < 3; k++) Caps.Vertices.PushBack(MakeVertex(Pos(Tri, k), 1.0));
-            for (int k = 2; k >= 0; k--) Caps.Vertices.PushBack(MakeVertex(Pos(Tri, k) - L, 0.0));
-        }
+        BuildShadowVolume(FacesLight, L, [&](unsigned long t, int k) { return Pos(Part.Triangles[t], k); },
+                          [&Part](unsigned long t, int k) { return Part.Triangles[t].NeighbIdx[k]; }, Silhouette, Caps);
 
         if (Silhouette.Vertices.Size() > 0) Renderer->RenderMesh(Silhouette);
         if (Caps.Vertices.Size() > 0) Renderer->RenderMesh(Caps);

@@ -22,8 +22,6 @@ namespace
         return Text;
     }
 
-    Vector3T<double> Origin(const MatSys::MeshT::VertexT& V) { return Vector3T<double>(V.Origin[0], V.Origin[1], V.Origin[2]); }
-
     // A closed tetrahedron whose triangles face outward.
     const std::string Tetrahedron = Header + Mesh("Models/Crate", "0 0;1 0;0 1;1 1", "0 0 0;10 0 0;0 10 0;0 0 10",
                                                   "0 1 2;0 3 1;0 2 3;1 3 2");

@@ -31,15 +31,6 @@ namespace
         M.BodyParts = { Square() };
         return M;
     }
-
-    Vec3d Origin(const MatSys::MeshT::VertexT& V) { return Vec3d(V.Origin[0], V.Origin[1], V.Origin[2]); }
-
-    void ExpectNear(const Vec3d& A, const Vec3d& B, const std::string& What)
-    {
-        EXPECT_NEAR(A.x, B.x, 1e-3) << What;
-        EXPECT_NEAR(A.y, B.y, 1e-3) << What;
-        EXPECT_NEAR(A.z, B.z, 1e-3) << What;
-    }
 }
 
 class MdlTest : public ModelEnvTest

@@ -33,6 +33,16 @@ protected:
     zn::TempDirT Temp{"zn_models"};
 };
 
+// The position of a draw vertex.
+inline Vector3T<double> Origin(const MatSys::MeshT::VertexT& V) { return Vector3T<double>(V.Origin[0], V.Origin[1], V.Origin[2]); }
+
+inline void ExpectNear(const Vector3T<double>& A, const Vector3T<double>& B, const std::string& What, double Tolerance = 1e-4)
+{
+    EXPECT_NEAR(A.x, B.x, Tolerance) << What;
+    EXPECT_NEAR(A.y, B.y, Tolerance) << What;
+    EXPECT_NEAR(A.z, B.z, Tolerance) << What;
+}
+
 // Model files in a fresh directory, the materials the models use, a recording renderer, and a
 // console that keeps the warnings; all globals are put back afterwards.
 class ModelEnvTest : public ModelFilesTest
