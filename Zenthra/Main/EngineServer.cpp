@@ -2,12 +2,11 @@
 
 #include "DialogVars.hpp"
 
-#include "Server/InMemoryGameWorld.hpp"
+#include "Server/WorldFileLoader.hpp"
 
 namespace
 {
-    // The game server on dlg_svPortNr. Until world files can be read, every world name gives an
-    // empty world: the server runs and answers, and refuses players, as it has nowhere to put them.
+    // The game server on dlg_svPortNr, on the world files of the game.
     class EngineServerT final : public EngineServerI
     {
     public:
@@ -19,8 +18,8 @@ namespace
         void Update() override { Server.Update(); }
 
     private:
-        zn::InMemoryWorldLoaderT WorldLoader{ true };
-        zn::ServerT              Server;   // after the loader, which it uses until it goes
+        zn::WorldFileLoaderT WorldLoader;
+        zn::ServerT          Server;   // after the loader, which it uses until it goes
     };
 }
 

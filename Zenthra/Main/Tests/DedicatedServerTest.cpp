@@ -106,9 +106,11 @@ TEST_F(DedicatedServerTest, StopSignalsEndTheRunInOrderAndSettingsAreSaved)
 
 TEST_F(DedicatedServerTest, AWorldNameIsNeverRunAsCode)
 {
+    // The name is only looked up as a world file, which does not exist.
     const auto r = Run(ServerArgs({ "-svWorld", "x') os.exit(3) --", "-con", "quit = true" }));
     EXPECT_EQ(r.ExitCode, 0);
-    EXPECT_EQ(r.Out, StartLine + ServerUp);
+    EXPECT_EQ(r.Out, StartLine + Archives + "Fraymark initialized as server.\n"
+                     "[string \"changeLevel(\"x') os.exit(3) --\")\"]:1: Unable to open Zenthra world file.\n");
 }
 
 TEST_F(DedicatedServerTest, FailuresEndTheRunInOrder)
