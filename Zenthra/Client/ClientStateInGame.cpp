@@ -46,17 +46,7 @@ void ClientStateInGameT::ReadDatagrams()
         try
         {
             const NetAddressT Sender = InData.Receive(Client.Socket);
-
-            // Only the server's own address and port speak for the connection.
-            if (!(Sender == Client.ServerAddress)) continue;
-
-            if (IsConnectionless(InData))
-            {
-                HandleConnectionlessPacket(InData);
-                continue;
-            }
-
-            GameProtocol.ProcessIncomingMessage(InData, [this](NetDataT& Msgs, uint32_t) { HandleInGameMessages(Msgs); });
+            HandlePacket(InData, Sender);
         }
         catch (const NetDataT::WinSockAPIError& E)
         {
@@ -66,6 +56,15 @@ void ClientStateInGameT::ReadDatagrams()
             zn::Console->Warning(FormatString("InData.Receive() returned WSA fail code %u (%s). Packet ignored.\n", E.Error, Name));
         }
     }
+}
+
+void ClientStateInGameT::HandlePacket(NetDataT& InData, const NetAddressT& Sender)
+{
+    // Only the server's own address and port speak for the connection.
+    if (!(Sender == Client.ServerAddress)) return;
+
+    if (IsConnectionless(InData)) HandleConnectionlessPacket(InData);
+    else GameProtocol.ProcessIncomingMessage(InData, [this](NetDataT& Msgs, uint32_t) { HandleInGameMessages(Msgs); });
 }
 
 void ClientStateInGameT::SendPacket()

@@ -31,6 +31,9 @@ namespace zn
         void Render(float) override {}
         void Update(float FrameTime) override;
 
+        // One received datagram from Sender, as the network step of Update handles it.
+        void HandlePacket(NetDataT& InData, const NetAddressT& Sender);
+
     private:
         void ReadDatagrams();
         void SendPacket();
