@@ -46,7 +46,5 @@ std::unique_ptr<zn::ServerGameWorldI> zn::InMemoryWorldLoaderT::LoadWorld(const 
 {
     const auto It = Worlds.find(FileName);
     if (It != Worlds.end()) return std::make_unique<InMemoryGameWorldT>(It->second);
-    if (UnknownAsEmpty) return std::make_unique<InMemoryGameWorldT>(InMemoryGameWorldT::ContentT());
-
     throw LoadErrorT("Could not open world file \"" + FileName + "\".");
 }

@@ -16,8 +16,8 @@ namespace zn
 {
     // A game world whose content is given in memory rather than read from a world file: player
     // starts and game entities without scene graph or collision model, in one open space where
-    // every entity is seen from everywhere. It stands in for the game world on a world file until
-    // worlds can be read, and serves the server's tests. It owns its entity manager and so all
+    // every entity is seen from everywhere. It serves the tests of the server and the client,
+    // which need worlds of a few lines. It owns its entity manager and so all
     // entities; collision model references are not counted, as it hands out none.
     class InMemoryGameWorldT final : public ServerGameWorldI, public EntityWorldI, public GameSys::GameWorldI
     {
@@ -62,20 +62,13 @@ namespace zn
         std::unique_ptr<EntityManagerT> EntityManager;   // last: its entities go first
     };
 
-    // Makes in-memory game worlds by file name. A name it was not given yields an empty world
-    // (no entities, no player starts, so no player can join) when UnknownAsEmpty is set, and a
-    // load error otherwise.
+    // Makes in-memory game worlds by file name; a name it was not given is a load error.
     class InMemoryWorldLoaderT final : public ServerGameWorldLoaderI
     {
     public:
-        explicit InMemoryWorldLoaderT(bool UnknownAsEmpty_) : UnknownAsEmpty(UnknownAsEmpty_) {}
-
         std::unique_ptr<ServerGameWorldI> LoadWorld(const std::string& FileName) override;
 
         std::map<std::string, InMemoryGameWorldT::ContentT> Worlds;
-
-    private:
-        const bool UnknownAsEmpty;
     };
 }
 

@@ -98,7 +98,7 @@ namespace
         const zn::ScopedOverrideT<zn::ConsoleI*>       ConsoleScope{ zn::Console, &Output };
 
         const uint16_t               ServerPort = uint16_t(zn::Testing::FreeUdpPort());
-        zn::InMemoryWorldLoaderT     Loader{ false };
+        zn::InMemoryWorldLoaderT     Loader;
         NoCallbackT                  NoCallback;
         std::unique_ptr<ServerT>     Server = std::make_unique<ServerT>("TestGame", ServerPort, NoCallback, Loader, TestCounter);
 

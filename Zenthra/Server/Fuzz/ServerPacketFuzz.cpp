@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     zn::Testing::TestGameScopeT Scope;
     Scope.Game.AcceptedClasses = { "HumanPlayer", "info_player_start" };
 
-    zn::InMemoryWorldLoaderT Loader(false);
+    zn::InMemoryWorldLoaderT Loader;
     Loader.Worlds["Games/G/Worlds/W.zw"].PlayerStarts.push_back({ Vector3T<double>(), 0 });
     NoCallbackT  Callback;
     zn::ServerT  Server("G", 0, Callback, Loader);

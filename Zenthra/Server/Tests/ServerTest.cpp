@@ -91,7 +91,7 @@ namespace
         zn::Testing::TestGameScopeT                   Scope;
         zn::ConsoleStringBufferT                      Output;
         const zn::ScopedOverrideT<zn::ConsoleI*>      ConsoleScope{ zn::Console, &Output };
-        zn::InMemoryWorldLoaderT                      Loader{ false };
+        zn::InMemoryWorldLoaderT                      Loader;
         RecordingCallbackT                            Callback;
         const uint16_t                                Port = uint16_t(zn::Testing::FreeUdpPort());
         std::unique_ptr<ServerT>                      Server;
