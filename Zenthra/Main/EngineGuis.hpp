@@ -11,7 +11,7 @@ class EngineClientI;
 namespace zn
 {
     class ConsoleI;
-    namespace GuiSys { class GuiManI; }
+    namespace GuiSys { class GuiManI; class WindowT; }
 }
 
 // What an engine run asks of the GUI system: the GUI manager for the game module, the client's
@@ -30,6 +30,10 @@ public:
     // Calls the main-menu GUI's script function Name with the one text argument; nothing without
     // a main menu.
     virtual void CallMainMenu(const char* Name, const char* Arg) = 0;
+
+    // The window named "Client" of the client's GUI, which shows the client's view; NULL when
+    // the build has no client window class.
+    virtual zn::GuiSys::WindowT* GetClientWindow() = 0;
 
     // The console that replaces the global one during the client's main loop.
     virtual zn::ConsoleI& GetLoopConsole() = 0;

@@ -10,6 +10,7 @@
 #include "Console/ConsoleInterpreterImpl.hpp"
 #include "Console/ConFunc.hpp"
 #include "Console/ConVar.hpp"
+#include "GuiSys/Window.hpp"
 
 #include <memory>
 
@@ -31,8 +32,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-    // The type information registry of the GUI window classes is initialised here, first of
-    // all, once the GUI system brings it.
+    // The class tree of the GUI window types, first of all.
+    zn::GuiSys::GetWindowTIM().Init();
 
     zn::Console->Print(std::string("Zenth-Engine, ") + __DATE__ + "\n");
 

@@ -98,6 +98,7 @@ namespace
         zn::GuiSys::GuiManI* GetGuiManager() override { return nullptr; }
         void SetUpClientGuis(const std::string&, EngineClientI&) override {}
         void CallMainMenu(const char*, const char*) override {}
+        zn::GuiSys::WindowT* GetClientWindow() override { return nullptr; }
         zn::ConsoleI& GetLoopConsole() override { return Console; }
 
         bool CanActivateConsole() const override { return ConsoleExists && !ConsoleActive; }

@@ -117,10 +117,12 @@ TEST_F(DedicatedServerTest, FailuresEndTheRunInOrder)
 {
     const std::string NullRenderer = "../Libs/build/linux/gcc/release/MaterialSystem/RendererVoid.so";
 
-    // A missing game module: the server never starts.
+    // A missing game module: the server never starts. The game has no materials either, so
+    // the GUI manager finds no "Gui/Default".
     auto r = Run(ServerArgs({ "-svGame", "Nope", "-con", "quit = true" }));
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.Out, StartLine + Archives +
+              "Libs/MaterialSystem/MaterialManagerImpl (324): GetMaterial(\"Gui/Default\") returns NULL.\n"
               "Warning: Could not load the game DLL at Games/Nope/Code/build/linux/gcc/release/Nope.so.\n"
               "Sorry, could not load the game dll.\n");
     EXPECT_EQ(r.Err, "");

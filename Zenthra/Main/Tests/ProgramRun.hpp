@@ -72,7 +72,7 @@ namespace zn::Testing
     }
 
     // Runs the real program in a run directory of its own, laid out as Zenthra/ with the shipped
-    // config.lua, the game Fraymark and the modules of this build: <temp>/Zenthra is the working directory, <temp>/Libs
+    // config.lua, the game Fraymark, the fonts and the modules of this build: <temp>/Zenthra is the working directory, <temp>/Libs
     // leads to the build's module directories.
     class ProgramRunTest : public testing::Test
     {
@@ -83,8 +83,9 @@ namespace zn::Testing
             fs::create_directory_symlink(fs::path(ZN_RUN_ROOT) / "Libs", Temp.Path() / "Libs");
 
             const fs::path Game = fs::path(ZN_SOURCE_DIR) / "Zenthra" / "Games" / "Fraymark";
-            for (const char* Sub : { "Materials", "SoundShader", "Textures", "Worlds" })
+            for (const char* Sub : { "Materials", "SoundShader", "Textures", "Worlds", "GUIs" })
                 fs::create_directory_symlink(Game / Sub, Dir / "Games" / "Fraymark" / Sub);
+            fs::create_directory_symlink(fs::path(ZN_SOURCE_DIR) / "Zenthra" / "Fonts", Dir / "Fonts");
             fs::create_directory_symlink(fs::path(ZN_RUN_ROOT) / "Zenthra" / "Games" / "Fraymark" / "Code",
                                          Dir / "Games" / "Fraymark" / "Code");
             fs::copy_file(fs::path(ZN_SOURCE_DIR) / "Zenthra" / "config.lua", Dir / "config.lua");

@@ -90,7 +90,7 @@ TEST_F(ClientRunTest, TheMainLoopRunsWithALocalServerUntilQuit)
         const pid_t Client = Start(ClientArgs(C.RunMode, { "-con", "sv_rc_password = 'pw'" }));
 
         // The server answers from inside the client's main loop; "quit" ends the loop. During the
-        // loop the console output is dropped, as the game has no console GUI yet.
+        // loop the console output goes into the console GUI, not to standard output.
         EXPECT_EQ(zn::Testing::AskLoopback(Port, Request(2), 20s), Request(1));
         EXPECT_EQ(zn::Testing::AskLoopback(Port, Request(5, std::string("pw\0quit = true\0", 15)), 20s),
                   Request(3, std::string(1, '\0')));
