@@ -248,7 +248,7 @@ void ServerT::DropClient(uint32_t ClientNr, const char* Reason)
 {
     ClientConnectionT& C = *Clients[ClientNr];
 
-    QueueForAll(Msg::ToBytes(Msg::SC1_ClientLeftT{ C.EntityID, Reason }), true);
+    QueueForAll(Msg::ToBytes(Msg::SC1_ClientLeftT{ C.EntityID, Reason }));
     zn::Console->Print(FormatString("Dropped client %u (EntityID %u, PlayerName '%s'). Reason: %s\n", ClientNr, C.EntityID,
                                     C.PlayerName.c_str(), Reason));
 
@@ -258,10 +258,22 @@ void ServerT::DropClient(uint32_t ClientNr, const char* Reason)
     C.TimeSinceLastMessage = 0.0f;
 }
 
-void ServerT::QueueForAll(const ArrayT<char>& Message, bool ZombiesToo)
+void ServerT::QueueForAll(const ArrayT<char>& Message)
+{
+    for (const auto& C : Clients) C->ReliableDatas.PushBack(Message);
+}
+
+void ServerT::QueueChat(const ArrayT<char>& Message)
 {
     for (const auto& C : Clients)
-        if (ZombiesToo || C->State != ClientConnectionT::Zombie) C->ReliableDatas.PushBack(Message);
+    {
+        if (C->State == ClientConnectionT::Zombie) continue;
+
+        uint64_t Backlog = C->GameProtocol.GetUnacknowledgedReliableSize();
+        for (unsigned long i = 0; i < C->ReliableDatas.Size(); i++) Backlog += C->ReliableDatas[i].Size();
+
+        if (Backlog <= MaxChatBacklog) C->ReliableDatas.PushBack(Message);
+    }
 }
 
 void ServerT::ChangeLevel(const std::string& NewWorldName)
@@ -444,7 +456,7 @@ void ServerT::HandleInGameMessages(uint32_t ClientNr, NetDataT& InData, uint32_t
                     zn::Console->Print(FormatString("Bad say message from: %s\n", C.PlayerName.c_str()));
                     break;
                 }
-                QueueForAll(Msg::ToBytes(Msg::SC1_ChatTextT{ Msg::CutText(C.PlayerName + ": " + Chat.Text) }), false);
+                QueueChat(Msg::ToBytes(Msg::SC1_ChatTextT{ Msg::CutText(C.PlayerName + ": " + Chat.Text) }));
                 break;
             }
 

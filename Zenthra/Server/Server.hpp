@@ -30,6 +30,10 @@ namespace zn
     public:
         static constexpr uint32_t MaxClients = 32;
 
+        // A chat line is not queued for a client that still has this many bytes of reliable
+        // messages to take, so that a flood of chat costs lines, never unbounded memory.
+        static constexpr uint32_t MaxChatBacklog = 64 * 1024;
+
         // Told when a world was loaded ("maploaded") or unloaded ("idle").
         class GuiCallbackI
         {
@@ -91,7 +95,8 @@ namespace zn
         void Answer(const NetDataT& Reply, const NetAddressT& To);
 
         void HandleInGameMessages(uint32_t ClientNr, NetDataT& InData, uint32_t LastIncomingSequenceNr);
-        void QueueForAll(const ArrayT<char>& Message, bool ZombiesToo);
+        void QueueForAll(const ArrayT<char>& Message);   // zombies too
+        void QueueChat(const ArrayT<char>& Message);
 
         TimerT                                          Timer;
         SOCKET                                          ServerSocket;

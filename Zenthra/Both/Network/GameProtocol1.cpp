@@ -23,7 +23,11 @@ NetDataT& GameProtocol1T::GetTransmitData(const ArrayT<ArrayT<char>>& NewReliabl
     for (unsigned long i = 0; i < NewReliableMsgs.Size(); i++)
         if (NewReliableMsgs[i].Size() > MaxReliableSize) throw MaxMsgSizeExceeded();
 
-    for (unsigned long i = 0; i < NewReliableMsgs.Size(); i++) ReliableQueue.PushBack(NewReliableMsgs[i]);
+    for (unsigned long i = 0; i < NewReliableMsgs.Size(); i++)
+    {
+        ReliableQueue.PushBack(NewReliableMsgs[i]);
+        QueuedReliableBytes += NewReliableMsgs[i].Size();
+    }
 
     // The next batch leaves only once the whole previous one was acknowledged.
     if (ReliableInFlight.Size() == 0 && ReliableQueue.Size() > 0)
@@ -33,6 +37,7 @@ NetDataT& GameProtocol1T::GetTransmitData(const ArrayT<ArrayT<char>>& NewReliabl
                ReliableInFlight.Size() + ReliableQueue[Moved].Size() <= MaxReliableSize)
         {
             AppendBytes(ReliableInFlight, ReliableQueue[Moved]);
+            QueuedReliableBytes -= ReliableQueue[Moved].Size();
             Moved++;
         }
         for (unsigned long i = Moved; i < ReliableQueue.Size(); i++) ReliableQueue[i - Moved] = ReliableQueue[i];

@@ -35,6 +35,9 @@ public:
     // The number that the next packet will carry.
     uint32_t GetNextOutgoingSequenceNr() const { return NextOutgoingSequenceNr; }
 
+    // Bytes of reliable messages handed over and not yet acknowledged by the peer.
+    uint32_t GetUnacknowledgedReliableSize() const { return uint32_t(QueuedReliableBytes + ReliableInFlight.Size()); }
+
 private:
     uint32_t              NextOutgoingSequenceNr = 1;
     uint32_t              LastIncomingSequenceNr = 0;
@@ -44,6 +47,7 @@ private:
     bool                  ResendReliableData     = false;
     ArrayT<char>          ReliableInFlight;             // sent, not yet acknowledged
     ArrayT<ArrayT<char>>  ReliableQueue;                // waiting for ReliableInFlight, oldest first
+    uint64_t              QueuedReliableBytes    = 0;   // of ReliableQueue
 };
 
 #endif

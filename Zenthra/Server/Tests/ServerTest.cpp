@@ -236,6 +236,24 @@ TEST_F(ServerTest, ChatReachesEveryConnectedClientWithTheSendersName)
     EXPECT_EQ(Bo->Chats, Expected);
 }
 
+TEST_F(ServerTest, AFloodOfChatCostsLinesNotUnboundedMemory)
+{
+    auto Ann = Join("Ann");
+    auto Bo  = Join("Bo");   // never acknowledges anything from now on
+
+    // Each packet of Ann's is acknowledged by her own next one, so her lines go out one by one.
+    const ArrayT<char> Line = Msg::ToBytes(Msg::CS1_ChatT{ std::string(1000, 'z') });
+    for (int i = 0; i < 200; i++)
+    {
+        Ann->Send({ Line });
+        Frame();
+    }
+
+    EXPECT_LE(Record(1).GameProtocol.GetUnacknowledgedReliableSize(), ServerT::MaxChatBacklog + 1400u);
+    EXPECT_GT(Record(1).GameProtocol.GetUnacknowledgedReliableSize(), ServerT::MaxChatBacklog - 1400u);
+    EXPECT_GT(Ann->Chats.size(), 100u);   // the client that keeps up loses nothing of its first hundred
+}
+
 TEST_F(ServerTest, PacketsLeaveAtMostEveryTwentiethOfASecond)
 {
     auto Kim = Join("Kim");

@@ -105,12 +105,17 @@ TEST(GameProtocol1, ReliableBatchesWaitForTheirAcknowledgement)
     EXPECT_EQ(First.Body, A + B);          // 1200 bytes; C would pass 1400
 
     EXPECT_FALSE(Transmit(P).Reliable);    // C waits
+    EXPECT_EQ(P.GetUnacknowledgedReliableSize(), 1800u);
 
     // The peer has the batch: its acknowledgement shows the toggled bit.
     EXPECT_EQ(Deliver(P, PeerPacket(1, false, First.Seq, true)), First.Seq);
     const SentT Next = Transmit(P);
     EXPECT_TRUE(Next.Reliable);
     EXPECT_EQ(Next.Body, C);
+    EXPECT_EQ(P.GetUnacknowledgedReliableSize(), 600u);
+
+    Deliver(P, PeerPacket(2, false, Next.Seq, false));
+    EXPECT_EQ(P.GetUnacknowledgedReliableSize(), 0u);
 }
 
 TEST(GameProtocol1, MessageSizeLimits)
