@@ -124,24 +124,9 @@ namespace zn::ClipSys::Testing
         return BoundingBox3dT(Vector3dT(x0, y0, z0), Vector3dT(x1, y1, z1));
     }
 
-    // A box as a sweep hull: its eight corners, six face planes and twelve edges.
     inline SweepHullT MakeBoxHull(const BoundingBox3dT& B)
     {
-        SweepHullT Hull;
-        for (int i = 0; i < 8; i++)
-            Hull.Vertices.PushBack(Vector3dT(i & 1 ? B.Max.x : B.Min.x, i & 2 ? B.Max.y : B.Min.y, i & 4 ? B.Max.z : B.Min.z));
-
-        Hull.Planes.PushBack(Plane3dT(Vector3dT(-1, 0, 0), -B.Min.x));
-        Hull.Planes.PushBack(Plane3dT(Vector3dT(0, -1, 0), -B.Min.y));
-        Hull.Planes.PushBack(Plane3dT(Vector3dT(0, 0, -1), -B.Min.z));
-        Hull.Planes.PushBack(Plane3dT(Vector3dT(1, 0, 0), B.Max.x));
-        Hull.Planes.PushBack(Plane3dT(Vector3dT(0, 1, 0), B.Max.y));
-        Hull.Planes.PushBack(Plane3dT(Vector3dT(0, 0, 1), B.Max.z));
-
-        for (uint32_t i = 0; i < 8; i++)
-            for (uint32_t Bit = 1; Bit < 8; Bit <<= 1)
-                if ((i & Bit) == 0) Hull.Edges.PushBack(SweepHullT::EdgeT{ i, i | Bit });
-        return Hull;
+        return SweepHullT::FromBox(B);
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(DedicatedServerTest, RunsFramesAndAnswersUntilTheRemoteConsoleSetsQuit)
     EXPECT_EQ(Ask(Request(7, 2)), Reply(1));   // ping
     EXPECT_EQ(Ask(Request(7, 4)), Reply(2, std::string("Information is not yet available!") + '\0'));
     EXPECT_EQ(Ask(Request(7, 3, std::string("Kim\0Trooper\0", 12))),
-              Reply(2, std::string("Inserting human player entity failed.") + '\0'));   // its world holds no player yet
+              Reply(1, std::string("Fraymark") + '\0'));   // the player enters the demo world
     EXPECT_EQ(Ask(Request(7, 5, std::string("guess\0quit = true\0", 18))), Reply(3, std::string("Invalid password.\n") + '\0'));
     EXPECT_EQ(Ask(Request(7, 5, std::string("secret\0Console.Print(string.rep('x', 2000))\0", 44))),
               Reply(3, std::string(1004, 'x') + "...\n" + '\0'));   // long output is cut to fit a reply
@@ -81,6 +81,7 @@ TEST_F(DedicatedServerTest, RunsFramesAndAnswersUntilTheRemoteConsoleSetsQuit)
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.Err, "");
     EXPECT_NE(r.Out.find(ServerUp + "PCLP: Acknowledging inbound ping.\n"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("Kim joined.\n"), std::string::npos);
     EXPECT_NE(r.Out.find("Invalid password.\n"), std::string::npos);
     EXPECT_EQ(r.Out.find("secret"), std::string::npos);   // the password is never shown
     EXPECT_EQ(r.Out.substr(r.Out.size() - 4), "bye\n");

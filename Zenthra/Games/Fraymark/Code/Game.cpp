@@ -1,4 +1,6 @@
 #include "Game.hpp"
+#include "HumanPlayer.hpp"
+#include "InfoPlayerStart.hpp"
 
 #include "Console/Console.hpp"
 
@@ -24,23 +26,41 @@ void Fraymark::GameT::ServerWorldEnd() {}
 void Fraymark::GameT::ClientWorldBegin(const char*, const zn::ClipSys::CollisionModelT*) {}
 void Fraymark::GameT::ClientWorldEnd() {}
 
-zn::GameSys::GameEntityI* Fraymark::GameT::CreateGameEntity(const std::map<std::string, std::string>&,
+zn::GameSys::GameEntityI* Fraymark::GameT::CreateGameEntity(const std::map<std::string, std::string>& Properties,
                                                             const zn::SceneGraph::GenericNodeT*,
-                                                            const zn::ClipSys::CollisionModelT*, uint32_t, uint32_t,
-                                                            uint32_t, zn::GameSys::GameWorldI*, const Vector3T<double>&)
+                                                            const zn::ClipSys::CollisionModelT*, uint32_t ID,
+                                                            uint32_t WorldFileIndex, uint32_t, zn::GameSys::GameWorldI* World,
+                                                            const Vector3T<double>& Origin)
 {
-    return nullptr;   // no entity classes yet: the engine releases what it prepared
+    const auto Class = Properties.find("classname");
+    if (Class == Properties.end()) return nullptr;
+
+    // Neither class uses a collision model of its own: the engine releases what it prepared.
+    EntityT* Entity = nullptr;
+    if      (Class->second == "HumanPlayer")       Entity = new HumanPlayerT(ID, WorldFileIndex, World);
+    else if (Class->second == "info_player_start") Entity = new InfoPlayerStartT(ID, WorldFileIndex, World);
+    else return nullptr;
+
+    Entity->State.Origin  = Origin;
+    Entity->State.Heading = HeadingOfAngles(Properties);
+    return Entity;
 }
 
-zn::GameSys::GameEntityI* Fraymark::GameT::CreateGameEntityFromTypeNr(uint32_t, const std::map<std::string, std::string>&,
+zn::GameSys::GameEntityI* Fraymark::GameT::CreateGameEntityFromTypeNr(uint32_t TypeNr, const std::map<std::string, std::string>&,
                                                                       const zn::SceneGraph::GenericNodeT*,
-                                                                      const zn::ClipSys::CollisionModelT*, uint32_t,
-                                                                      uint32_t, uint32_t, zn::GameSys::GameWorldI*)
+                                                                      const zn::ClipSys::CollisionModelT*, uint32_t ID,
+                                                                      uint32_t WorldFileIndex, uint32_t,
+                                                                      zn::GameSys::GameWorldI* World)
 {
-    return nullptr;
+    switch (TypeNr)
+    {
+        case TypeNr_HumanPlayer:     return new HumanPlayerT(ID, WorldFileIndex, World);
+        case TypeNr_InfoPlayerStart: return new InfoPlayerStartT(ID, WorldFileIndex, World);
+        default:                     return nullptr;
+    }
 }
 
-void Fraymark::GameT::FreeGameEntity(zn::GameSys::GameEntityI*)
+void Fraymark::GameT::FreeGameEntity(zn::GameSys::GameEntityI* Entity)
 {
-    // The game never made an entity, so none comes back.
+    delete static_cast<EntityT*>(Entity);   // the game made every entity it is handed back
 }

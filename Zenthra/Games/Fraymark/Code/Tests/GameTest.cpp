@@ -1,0 +1,75 @@
+#include "Game.hpp"
+#include "HumanPlayer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+    using PropertiesT = std::map<std::string, std::string>;
+
+    // Hands every entity back to the game that made it.
+    struct FreeT
+    {
+        Fraymark::GameT* Game;
+        void operator()(zn::GameSys::GameEntityI* E) const { Game->FreeGameEntity(E); }
+    };
+    using EntityPtrT = std::unique_ptr<zn::GameSys::GameEntityI, FreeT>;
+}
+
+TEST(FraymarkGame, MakesPlayersAndPlayerStartsByClassWithTheHeadingOfTheirAngles)
+{
+    Fraymark::GameT Game;
+
+    struct CaseT { PropertiesT Properties; bool Made; uint32_t TypeNr; uint16_t Heading; };
+    const CaseT Cases[] = {
+        { { { "classname", "HumanPlayer" }, { "angles", "0 90 0" } },        true,  1, 16384 },
+        { { { "classname", "info_player_start" }, { "angles", "0 45 0" } },  true,  2, 8192 },
+        { { { "classname", "info_player_start" }, { "angles", "0 -90 0" } }, true,  2, 49152 },
+        { { { "classname", "info_player_start" }, { "angles", "0 450 0" } }, true,  2, 16384 },
+        { { { "classname", "info_player_start" }, { "angles", "junk" } },    true,  2, 0 },
+        { { { "classname", "HumanPlayer" } },                               true,  1, 0 },
+        { { { "classname", "light" } },                                     false, 0, 0 },
+        { { { "origin", "1 2 3" } },                                        false, 0, 0 },
+    };
+    for (const CaseT& C : Cases)
+    {
+        const EntityPtrT E(Game.CreateGameEntity(C.Properties, nullptr, nullptr, 5, 0xFFFFFFFF, 0xFFFFFFFF, nullptr,
+                                                 Vector3T<double>(1, 2, 3)),
+                           FreeT{ &Game });
+        ASSERT_EQ(E != nullptr, C.Made) << C.Properties.begin()->second;
+        if (!E) continue;
+        EXPECT_EQ(E->GetTypeNr(), C.TypeNr);
+        EXPECT_EQ(E->ID, 5u);
+        EXPECT_EQ(E->State.Heading, C.Heading);
+        EXPECT_EQ(E->State.Origin, Vector3T<double>(1, 2, 3));
+    }
+}
+
+TEST(FraymarkGame, MakesTheEntitiesOfBaselinesByTypeNumber)
+{
+    Fraymark::GameT Game;
+    for (const uint32_t TypeNr : { 1u, 2u })
+    {
+        const EntityPtrT E(Game.CreateGameEntityFromTypeNr(TypeNr, {}, nullptr, nullptr, 3, 0xFFFFFFFF, 0xFFFFFFFF, nullptr),
+                           FreeT{ &Game });
+        ASSERT_NE(E, nullptr);
+        EXPECT_EQ(E->GetTypeNr(), TypeNr);
+    }
+    EXPECT_EQ(Game.CreateGameEntityFromTypeNr(0, {}, nullptr, nullptr, 3, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(Game.CreateGameEntityFromTypeNr(99, {}, nullptr, nullptr, 3, 0, 0, nullptr), nullptr);
+}
+
+TEST(FraymarkGame, APlayerTakesItsNamesAndIgnoresWhatItDoesNotKnow)
+{
+    Fraymark::HumanPlayerT Player(0, 0xFFFFFFFF, nullptr);
+    Player.ApplyNamedValue("Ann", "PlayerName");
+    Player.ApplyNamedValue("Trooper", "ModelName");
+    Player.ApplyNamedValue("x", "Unknown");
+    Player.ApplyNamedValue(nullptr, "PlayerName");
+
+    EXPECT_STREQ(Player.State.PlayerName, "Ann");
+    EXPECT_EQ(Player.GetModelName(), "Trooper");
+    EXPECT_TRUE(Player.CanInterpolate());
+}
