@@ -24,6 +24,18 @@ void zn::Models::Md5::Transform(const MatrixT& M, const float P[3], float Out[3]
         Out[r] = M.m[r][0] * P[0] + M.m[r][1] * P[1] + M.m[r][2] * P[2] + M.m[r][3];
 }
 
+void zn::Models::Md5::GetTriangleTangents(const Vector3T<float> P[3], const float u[3], const float v[3], Vector3T<float>& S, Vector3T<float>& T)
+{
+    const Vector3T<float> E1 = P[1] - P[0], E2 = P[2] - P[0];
+
+    const float d1u = u[1] - u[0], d1v = v[1] - v[0];
+    const float d2u = u[2] - u[0], d2v = v[2] - v[0];
+    const float s   = d1u * d2v - d1v * d2u <= 0.0f ? -1.0f : 1.0f;
+
+    S = (E1 * (s * d2v) - E2 * (s * d1v)).GetNormalizedOrZero(0.000001f);
+    T = (E2 * (s * d1u) - E1 * (s * d2u)).GetNormalizedOrZero(0.000001f);
+}
+
 void zn::Models::Md5::SkinVertex(const ModelMd5T::VertexT& Vertex, const ArrayT<ModelMd5T::WeightT>& Weights,
                                  const ArrayT<MatrixT>& JointMatrices, float Out[3])
 {

@@ -15,6 +15,11 @@ namespace zn::Models::Md5
     // M times the point P.
     void Transform(const MatrixT& M, const float P[3], float Out[3]);
 
+    // The texture-space tangent S and bitangent T of a triangle of corners P with texture
+    // coordinates (u, v), each normalised (zero when too short), with the sign of the triangle's
+    // area in texture space.
+    void GetTriangleTangents(const Vector3T<float> P[3], const float u[3], const float v[3], Vector3T<float>& S, Vector3T<float>& T);
+
     // The skinned position of a vertex: one weight uses the joint matrix alone (its value is
     // ignored), several sum Weight times the transformed position, none gives the origin.
     // Every index must have been checked.

@@ -2,13 +2,12 @@
 
 #include "Models/ModelAse.hpp"
 #include "Models/ModelDlod.hpp"
+#include "Models/ModelLwo.hpp"
 #include "Models/ModelMd5.hpp"
 #include "Models/ModelMdl.hpp"
 #include "Models/ModelZnMdl.hpp"
 
 #include "Core/TextParser/EndsWith.hpp"
-
-#include <cstdio>
 
 namespace
 {
@@ -17,13 +16,6 @@ namespace
     template<class ModelClassT> std::unique_ptr<ModelT> Load(const std::string& FileName)
     {
         return std::make_unique<ModelClassT>(FileName);
-    }
-
-    // For the endings whose loader this build does not have.
-    std::unique_ptr<ModelT> Unsupported(const std::string& FileName)
-    {
-        std::printf("Model file \"%s\": there is no loader for this kind of model.\n", FileName.c_str());
-        throw ModelT::LoadError();
     }
 
     struct LoaderT
@@ -43,7 +35,7 @@ namespace
         { "md5",     Load<ModelMd5T> },
         { "md5mesh", Load<ModelMd5T> },
         { "md5anim", Load<ModelMd5T> },
-        { "lwo",     Unsupported },
+        { "lwo",     Load<ModelLwoT> },
     };
 }
 

@@ -53,11 +53,10 @@ void ModelMd5T::ComputeTangentSpace(const MeshT& Mesh) const
         const Vec3 Normal = Normalize(Cross(E2, E1));
         Store(Normal, Tri.Draw_Normal);
 
-        const float d1u = V[1]->u - V[0]->u, d1v = V[1]->v - V[0]->v;
-        const float d2u = V[2]->u - V[0]->u, d2v = V[2]->v - V[0]->v;
-        const float s   = d1u * d2v - d1v * d2u <= 0.0f ? -1.0f : 1.0f;
-        const Vec3  S   = Normalize(E1 * (s * d2v) - E2 * (s * d1v));
-        const Vec3  T   = Normalize(E2 * (s * d1u) - E1 * (s * d2u));
+        const Vec3  P[3] = { P0, P1, P2 };
+        const float u[3] = { V[0]->u, V[1]->u, V[2]->u }, v[3] = { V[0]->v, V[1]->v, V[2]->v };
+        Vec3        S, T;
+        zn::Models::Md5::GetTriangleTangents(P, u, v, S, T);
 
         float A[3];
         A[0] = Angle(E1, E2);

@@ -35,13 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     if (!File->Write(Data, Size)) return 0;
 
-    try
-    {
-        const ModelAseT Model(File->Path());
-        zn::Models::ExerciseModel(Model);
-    }
-    catch (const ModelT::LoadError&)
-    {
-    }
+    zn::Models::LoadAndExercise<ModelAseT>(File->Path());
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "Models/Model.hpp"
 
 #include <cstdio>
+#include <string>
 
 namespace zn::Models
 {
@@ -42,6 +43,20 @@ namespace zn::Models
 
         Renderer.Draws.clear();
         MatSys::Renderer = Prev;
+    }
+
+    // Loads FileName as a ModelClassT and, when that succeeds, exercises it (attached to itself
+    // when AttachItself). A file the loader refuses is no finding.
+    template<class ModelClassT> void LoadAndExercise(const std::string& FileName, bool AttachItself = false)
+    {
+        try
+        {
+            const ModelClassT Model(FileName);
+            ExerciseModel(Model, AttachItself ? &Model : nullptr);
+        }
+        catch (const ModelT::LoadError&)
+        {
+        }
     }
 }
 

@@ -40,13 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     WriteFile(*Dir / "Fuzz.md5anim", Split == std::string_view::npos ? std::string_view() : Input.substr(Split + 1));
     WriteFile(*Dir / "Fuzz.md5", "Fuzz.md5mesh Fuzz.md5anim");
 
-    try
-    {
-        const ModelMd5T Model(*Dir / "Fuzz.md5");
-        zn::Models::ExerciseModel(Model);
-    }
-    catch (const ModelT::LoadError&)
-    {
-    }
+    zn::Models::LoadAndExercise<ModelMd5T>(*Dir / "Fuzz.md5");
     return 0;
 }

@@ -33,13 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
     for (const char* Name : { "Fuzz.mdl", "FuzzT.mdl", "Fuzz01.mdl", "Fuzz02.mdl" }) WriteFile(*Dir / Name, Data, Size);
 
-    try
-    {
-        const ModelMdlT Model(*Dir / "Fuzz.mdl");
-        zn::Models::ExerciseModel(Model, &Model);
-    }
-    catch (const ModelT::LoadError&)
-    {
-    }
+    zn::Models::LoadAndExercise<ModelMdlT>(*Dir / "Fuzz.mdl", true);
     return 0;
 }
