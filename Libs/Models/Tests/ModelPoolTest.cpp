@@ -1,11 +1,17 @@
+#include "MdlWriter.hpp"
 #include "ModelFiles.hpp"
 
+#include "Models/ModelAse.hpp"
 #include "Models/ModelDlod.hpp"
 #include "Models/ModelDummy.hpp"
+#include "Models/ModelLwo.hpp"
+#include "Models/ModelMdl.hpp"
 #include "Models/ModelPool.hpp"
 #include "Models/ModelProxy.hpp"
 #include "Models/ModelZnMdl.hpp"
 
+#include <fstream>
+#include <sstream>
 #include <typeinfo>
 
 namespace
@@ -97,6 +103,35 @@ TEST_F(ModelPoolTest, LoaderChosenByCaseSensitiveEnding)
     for (const auto& Case : Cases)
     {
         const ModelProxyT Proxy(Name(Case.Name));
+        EXPECT_EQ(typeid(*Proxy.GetModel()), Case.Type) << Case.Name;
+    }
+}
+
+class ModelLoaderTest : public ModelEnvTest {};
+
+TEST_F(ModelLoaderTest, EachFormatByItsEnding)
+{
+    MdlWriter::FileT Studio;
+    Studio.BodyParts = { MdlWriter::BodyPartT{ "body", { { 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 } }, {}, { { 0, 0, 1 } }, {},
+                                               { MdlWriter::MeshT{ 0, { MdlWriter::CommandT{ true, { { 0, 0, 0, 0 }, { 1, 0, 0, 0 }, { 2, 0, 0, 0 } } } } } } } };
+    const std::string Mdl = MdlWriter::WriteModel(Studio);
+    const std::string Ase = "*MATERIAL_LIST {\n*MATERIAL_COUNT 1\n*MATERIAL 0 {\n*MATERIAL_NAME \"M\"\n}\n}\n*GEOMOBJECT {\n}\n";
+    std::ostringstream Lwo;
+    Lwo << std::ifstream(ZN_SOURCE_DIR "/Libs/Models/Fuzz/LwoSeed.lwo", std::ios::binary).rdbuf();
+
+    const struct { const char* Name; const std::string& Text; const std::type_info& Type; } Cases[] = {
+        { "a.mdl", Mdl, typeid(ModelMdlT) },
+        { "b.MDL", Mdl, typeid(ModelDummyT) },
+        { "a.ase", Ase, typeid(ModelAseT) },
+        { "a.lwo", Lwo.str(), typeid(ModelLwoT) },
+        { "b.lwo", Mdl, typeid(ModelDummyT) },   // what the loader refuses
+    };
+    for (const auto& Case : Cases)
+    {
+        Write(Case.Name, Case.Text);
+        testing::internal::CaptureStdout();
+        const ModelProxyT Proxy(Name(Case.Name));
+        testing::internal::GetCapturedStdout();
         EXPECT_EQ(typeid(*Proxy.GetModel()), Case.Type) << Case.Name;
     }
 }
