@@ -106,6 +106,12 @@ TEST_F(EngineGuisTest, TheGameMenuAndConsoleLoadQuietlyAndTheMenuDrawsInTheVirtu
     ASSERT_NE(ConsoleGui(), nullptr);
     EXPECT_FALSE(ConsoleGui()->GetIsActive());
 
+    // The chat line is loaded when a player opens it in game.
+    zn::GuiSys::GuiI* const Chat = G.GetGuiManager()->FindGui("Games/Fraymark/GUIs/ChatInput.zgui", true);
+    ASSERT_NE(Chat, nullptr);
+    EXPECT_EQ(TakeOutput(), "");
+    G.GetGuiManager()->DeleteGui(Chat);
+
     G.RenderGuis();
     ASSERT_FALSE(Renderer.Draws.empty());
     const MatSys::RecordedDrawT& Backdrop = Renderer.Draws.front();
@@ -129,9 +135,13 @@ TEST_F(EngineGuisTest, TheLoopConsoleWritesIntoTheConsoleGuiThatF1OpensAndCloses
     zn::GuiSys::GuiI* const Console = ConsoleGui();
     ASSERT_NE(Console, nullptr);
 
+    // The engine writes into "ConsoleOutput"; the script shows the lines in its view.
     G.GetLoopConsole().Print("hello\n");
     G.GetLoopConsole().Warning("careful\n");
     EXPECT_EQ(WindowText(Console, "ConsoleOutput"), "hello\nWarning: careful\n");
+    G.AdvanceGuiTime(0.02f);
+    EXPECT_EQ(WindowText(Console, "ConsoleOutput"), "");
+    EXPECT_EQ(WindowText(Console, "ConsoleView"), "hello\nWarning: careful");
 
     ASSERT_TRUE(G.CanActivateConsole());
     G.ActivateConsole();
@@ -143,7 +153,8 @@ TEST_F(EngineGuisTest, TheLoopConsoleWritesIntoTheConsoleGuiThatF1OpensAndCloses
     const zn::ScopedOverrideT<zn::ConsoleI*> LoopConsole(zn::Console, &G.GetLoopConsole());
     Type("GuiTypedValue = 6 + 1\r");
     EXPECT_TRUE(Run("assert(GuiTypedValue == 7)"));
-    EXPECT_NE(WindowText(Console, "ConsoleOutput").find("> GuiTypedValue = 6 + 1\n"), std::string::npos);
+    G.AdvanceGuiTime(0.02f);
+    EXPECT_NE(WindowText(Console, "ConsoleView").find("\n> GuiTypedValue = 6 + 1"), std::string::npos);
     EXPECT_EQ(WindowText(Console, "ConsoleInput"), "> _");
 
     // F1 is an ordinary key while the console is open: the console takes it and closes.
@@ -151,6 +162,30 @@ TEST_F(EngineGuisTest, TheLoopConsoleWritesIntoTheConsoleGuiThatF1OpensAndCloses
     EXPECT_FALSE(Console->GetIsActive());
     EXPECT_TRUE(G.CanActivateConsole());
     EXPECT_EQ(G.GetGuiManager()->GetInputGui(), MainMenu());
+}
+
+TEST_F(EngineGuisTest, TheConsoleViewShowsTheNewestLinesOfALargeOutputAndScrollsBack)
+{
+    EngineGuisI& G = SetUpGuis("Fraymark");
+    zn::GuiSys::GuiI* const Console = ConsoleGui();
+    ASSERT_NE(Console, nullptr);
+
+    // More lines at once than one script call may go through: they come in over a few frames.
+    std::string Output;
+    for (int i = 1; i <= 1500; i++) Output += "line " + std::to_string(i) + "\n";
+    G.GetLoopConsole().Print(Output + "no end yet");
+    for (int Frame = 0; Frame < 30; Frame++) G.AdvanceGuiTime(0.02f);
+    EXPECT_EQ(TakeOutput(), "");   // no script error
+
+    std::string Expected;
+    for (int i = 1490; i <= 1500; i++) Expected += "line " + std::to_string(i) + "\n";
+    EXPECT_EQ(WindowText(Console, "ConsoleView"), Expected + "no end yet");
+
+    G.ActivateConsole();
+    G.HandleKeyboardEvent(Key(KeyboardEventT::KEY_DOWN, 0xC9));   // Page Up: six lines back
+    Expected.clear();
+    for (int i = 1483; i <= 1494; i++) Expected += "line " + std::to_string(i) + (i < 1494 ? "\n" : "");
+    EXPECT_EQ(WindowText(Console, "ConsoleView"), Expected);
 }
 
 TEST_F(EngineGuisTest, TheMenuFollowsTheClientStateAndItsQuitButtonSetsQuit)

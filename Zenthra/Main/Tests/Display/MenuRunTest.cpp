@@ -146,6 +146,17 @@ namespace
 
         // A key, and time for a frame that shows what it did: a screenshot in the same frame
         // would show the frame before.
+        // Client and server with the classic OpenGL renderer in a window of the virtual screen's
+        // size, saving screenshots as png, with a remote console password for EndProgram.
+        pid_t StartClient()
+        {
+            return Start({ "-runMode", "3", "-noFS", "-clWinSizeX", "640", "-clWinSizeY", "480",
+                           "-svPort", std::to_string(Port),
+                           "-clRenderer", Modules + "MaterialSystem/RendererClassicGL",
+                           "-clSoundSystem", Modules + "SoundSystem/SoundSysVoid",
+                           "-con", "screenSuffix = 'png'; sv_rc_password = 'pw'" });
+        }
+
         // Sets "quit" through the local server's remote console.
         void EndProgram() const
         {
@@ -172,11 +183,7 @@ namespace
 
 TEST_F(MenuRunTest, TheMainMenuIsDrawnAndF1OpensAndClosesTheConsoleOverIt)
 {
-    const pid_t Program = Start({ "-runMode", "3", "-noFS", "-clWinSizeX", "640", "-clWinSizeY", "480",
-                                  "-svPort", std::to_string(Port),
-                                  "-clRenderer", Modules + "MaterialSystem/RendererClassicGL",
-                                  "-clSoundSystem", Modules + "SoundSystem/SoundSysVoid",
-                                  "-con", "screenSuffix = 'png'; sv_rc_password = 'pw'" });
+    const pid_t Program = StartClient();
 
     const ShotT Menu = Shoot(true);
     if (!Menu.IsValid())
@@ -226,4 +233,38 @@ TEST_F(MenuRunTest, TheMainMenuIsDrawnAndF1OpensAndClosesTheConsoleOverIt)
               "Registering archive \"Games/Fraymark/Textures/Showpiece.zip\".\n"
               "Registering archive \"Games/Fraymark/Textures/SkyDomes.zip\".\n"
               "Fraymark initialized as client and as server.\n");
+}
+
+TEST_F(MenuRunTest, TheMouseLightsUpTheButtonUnderItAndQuitEndsTheProgram)
+{
+    const pid_t Program = StartClient();
+    const ShotT Before = Shoot(true);
+    if (!Before.IsValid())
+    {
+        EndProgram();
+        Wait(Program);
+        FAIL() << "no screenshot of the main menu";
+    }
+
+    // The cursor starts in the middle of the screen; "Quit" lies 60 to 104 units below it.
+    FocusProgram();
+    Input.Motion(0, 80);
+    Input.Flush();
+    std::this_thread::sleep_for(300ms);
+    const ShotT Over = Shoot(false);
+    ASSERT_TRUE(Over.IsValid());
+
+    int r0 = 0, g0 = 0, b0 = 0, r1 = 0, g1 = 0, b1 = 0;
+    Before.Get(230, 334, r0, g0, b0);
+    Over.Get(230, 334, r1, g1, b1);
+    EXPECT_GT(b1, b0 + 30) << "the Quit button under the cursor lights up";
+    Before.Get(230, 212, r0, g0, b0);
+    Over.Get(230, 212, r1, g1, b1);
+    EXPECT_EQ(b1, b0) << "the Start button stays as it was";
+
+    Input.Button(1, true);
+    Input.Button(1, false);
+    Input.Flush();
+    const auto Result = Wait(Program, std::chrono::seconds(20));
+    EXPECT_EQ(Result.ExitCode, 0);
 }
