@@ -1,4 +1,4 @@
-#include "MdlWriter.hpp"
+#include "Models/Builder/MdlWriter.hpp"
 #include "ModelFiles.hpp"
 
 #include "Models/ModelAse.hpp"

@@ -1,5 +1,5 @@
-#ifndef ZN_MODELS_TESTS_MDL_WRITER_HPP
-#define ZN_MODELS_TESTS_MDL_WRITER_HPP
+#ifndef ZN_MODELS_BUILDER_MDL_WRITER_HPP
+#define ZN_MODELS_BUILDER_MDL_WRITER_HPP
 
 #include <array>
 #include <cstdint>
@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-// Writes small studio model files for the tests, field by field in little-endian order, with no
-// help from the reader's own records: a layout mistake on either side shows as a failing test.
+// Writes small studio model files for the tests and the game's own models, field by field in
+// little-endian order, with no help from the reader's own records: a layout mistake on either
+// side shows as a failing test.
 namespace MdlWriter
 {
     // The bytes of a file, appended one field at a time.
@@ -106,6 +107,7 @@ namespace MdlWriter
 
     struct FileT
     {
+        std::string            Name = "test";
         std::vector<BoneT>     Bones = { BoneT{ "root" } };
         std::vector<SequenceT> Sequences = { SequenceT{} };
         int32_t                NumSeqGroups = 1;
@@ -174,7 +176,7 @@ namespace MdlWriter
         BytesT  B;
         B.Name("IDST", 4);
         B.I32(10);
-        B.Name("test", 64);
+        B.Name(M.Name, 64);
         B.Zeros(H_Size - B.Pos());
 
         L.Bones = B.Pos();
