@@ -4,11 +4,14 @@
 #include "EngineGuis.hpp"
 
 #include "Client/Client.hpp"
+#include "Client/ClientWindow.hpp"
 
 namespace
 {
     // The game client, which connects with dlg_clPortNr, dlg_fmPlayerName and dlg_fmModelName,
-    // and tells its state to the main-menu GUI's script function "OnClientStateChanged".
+    // tells its state to the main-menu GUI's script function "OnClientStateChanged" and draws
+    // its view in the client GUI's window. Naming the window class here links it into every
+    // program with a client, so that scripts can create it.
     class EngineClientT final : public EngineClientI, private zn::ClientT::MainMenuI
     {
     public:
@@ -17,6 +20,7 @@ namespace
         void SetMainMenu(EngineGuisI& Guis_) override
         {
             Guis = &Guis_;
+            if (auto* Window = dynamic_cast<zn::ClientWindowT*>(Guis->GetClientWindow())) Window->SetClient(&Client);
             Client.SetMainMenu(this);
         }
 
