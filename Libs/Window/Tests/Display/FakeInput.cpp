@@ -1,11 +1,14 @@
 #include "FakeInput.hpp"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+
+#include <unistd.h>
 
 namespace
 {
@@ -50,11 +53,41 @@ void FakeInputT::ScreenSize(int& Width, int& Height) const
 unsigned FakeInputT::CountWindows() const
 {
     Display* D = AsDisplay(Connection);
+    XSync(D, False);
+    const Atom PidAtom = XInternAtom(D, "_NET_WM_PID", False);
     Window Root = 0, Parent = 0;
     Window* Children = nullptr;
     unsigned Count = 0;
     if (!XQueryTree(D, DefaultRootWindow(D), &Root, &Parent, &Children, &Count)) return 0;
+
+    // Only the windows of this process: those of other programs on the display are not ours to count.
+    unsigned Own = 0;
+    for (unsigned i = 0; i < Count; i++)
+    {
+        Atom Type = 0;
+        int Format = 0;
+        unsigned long Items = 0, After = 0;
+        unsigned char* Data = nullptr;
+        if (XGetWindowProperty(D, Children[i], PidAtom, 0, 1, False, XA_CARDINAL, &Type, &Format, &Items, &After, &Data) == Success
+            && Data && Format == 32 && Items == 1 && long(*reinterpret_cast<unsigned long*>(Data)) == long(getpid()))
+            Own++;
+        if (Data) XFree(Data);
+    }
     if (Children) XFree(Children);
+    return Own;
+}
+
+unsigned FakeInputT::CountWindowsWhenSettled(unsigned Expected) const
+{
+    // The window layer talks to the server on a connection of its own, so what it destroyed or
+    // made may reach the server a moment after this connection asks.
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    unsigned Count = CountWindows();
+    while (Count != Expected && std::chrono::steady_clock::now() < Deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Count = CountWindows();
+    }
     return Count;
 }
 

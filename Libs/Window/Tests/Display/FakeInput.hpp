@@ -17,8 +17,10 @@ public:
     // has the XTest extension.
     bool IsAvailable() const { return Connection != nullptr; }
     void ScreenSize(int& Width, int& Height) const;
-    // The windows on the screen (mapped or not) of every client.
+    // The top-level windows (mapped or not) of this process, by their _NET_WM_PID.
     unsigned CountWindows() const;
+    // The same, waiting up to two seconds for the count to become Expected.
+    unsigned CountWindowsWhenSettled(unsigned Expected) const;
 
     void Key(const char* KeySymName, bool Down);   // e.g. "a", "Shift_L", "Return", "F4"
     void Tap(const char* KeySymName);

@@ -150,17 +150,17 @@ TEST_F(WindowTest, FailuresWhileOpeningCloseWhatWasOpened)
     const unsigned WindowsBefore = X.CountWindows();
 
     EXPECT_EQ(OpenError(unsigned(ScreenWidth) - 1, unsigned(ScreenHeight), true), "Unable to change display settings.");
-    EXPECT_EQ(X.CountWindows(), WindowsBefore);
+    EXPECT_EQ(X.CountWindowsWhenSettled(WindowsBefore), WindowsBefore);
 
     // A context version that no driver offers: the windows made for it go again.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 99);
     EXPECT_EQ(OpenError(800, 600, false), "Unable to create a GL rendering context.");
     SDL_GL_ResetAttributes();
-    EXPECT_EQ(X.CountWindows(), WindowsBefore);
+    EXPECT_EQ(X.CountWindowsWhenSettled(WindowsBefore), WindowsBefore);
     EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
 
     ASSERT_EQ(OpenError(800, 600, false), "");
     EXPECT_EQ(SingleOpenGLWindow->GetWidth(), 800u);
     EXPECT_FALSE(SingleOpenGLWindow->GetFullScreen());
-    EXPECT_EQ(X.CountWindows(), WindowsBefore + 1);
+    EXPECT_EQ(X.CountWindowsWhenSettled(WindowsBefore + 1), WindowsBefore + 1);
 }
