@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -93,8 +94,9 @@ namespace zn::Testing
 
         void WriteFile(const std::string& Name, const std::string& Text) const { Temp.Write("Zenthra/" + Name, Text); }
 
-        // Starts the program with Args; its standard output and error go to files in the run directory.
-        pid_t Start(const std::vector<std::string>& Args)
+        // Starts the program with Args; its standard output and error go to files in the run
+        // directory, named after Name when several programs run side by side.
+        pid_t Start(const std::vector<std::string>& Args, const std::string& Name = "")
         {
             std::vector<char*> Argv = { const_cast<char*>(ZENTHRA_BINARY) };
             for (const std::string& a : Args) Argv.push_back(const_cast<char*>(a.c_str()));
@@ -104,8 +106,8 @@ namespace zn::Testing
             if (Child == 0)
             {
                 if (chdir(Dir.c_str()) != 0) _exit(127);
-                const int Out = open(OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                const int Err = open(ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const int Out = open(OutPath(Name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const int Err = open(ErrPath(Name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
                 const int In  = open("/dev/null", O_RDONLY);
                 if (Out < 0 || Err < 0 || In < 0) _exit(127);
                 dup2(In, 0);
@@ -115,6 +117,7 @@ namespace zn::Testing
                 execv(Argv[0], Argv.data());
                 _exit(127);
             }
+            Names[Child] = Name;
             return Child;
         }
 
@@ -140,18 +143,21 @@ namespace zn::Testing
                 Result.ExitCode = WEXITSTATUS(Status);
             }
 
-            Result.Out = ReadFile(OutPath());
-            Result.Err = ReadFile(ErrPath());
+            Result.Out = ReadFile(OutPath(Names[Child]));
+            Result.Err = ReadFile(ErrPath(Names[Child]));
             return Result;
         }
 
         ProgramResultT Run(const std::vector<std::string>& Args) { return Wait(Start(Args)); }
 
-        std::string OutPath() const { return (Temp.Path() / "stdout.txt").string(); }
-        std::string ErrPath() const { return (Temp.Path() / "stderr.txt").string(); }
+        std::string OutPath(const std::string& Name = "") const { return (Temp.Path() / ("stdout" + Name + ".txt")).string(); }
+        std::string ErrPath(const std::string& Name = "") const { return (Temp.Path() / ("stderr" + Name + ".txt")).string(); }
 
         const zn::TempDirT Temp{"zn_program"};
         const fs::path     Dir = Temp.Path() / "Zenthra";
+
+    private:
+        std::map<pid_t, std::string> Names;   // of the programs started
     };
 }
 
