@@ -32,6 +32,15 @@ namespace
         return t < MaxFrameTime ? t : MaxFrameTime;
     }
 
+    // The view stops at straight down and straight up (a quarter turn either way) rather than
+    // turning over.
+    uint16_t LimitPitch(uint16_t Pitch)
+    {
+        if (Pitch > 16384 && Pitch <= 32768) return 16384;
+        if (Pitch > 32768 && Pitch < 49152)  return 49152;
+        return Pitch;
+    }
+
     // The closest double to a float: what the state becomes on the client's side of the wire.
     Vector3T<double> AsFloats(const Vector3T<double>& V)
     {
@@ -81,7 +90,7 @@ void Fraymark::MovePlayer(EntityStateBlockT& State, const PlayerCommandT& Cmd, c
     if (Cmd.Keys & Key_TurnLeft)  Turn -= int(TurnSpeed * dt);
     if (Cmd.Keys & Key_TurnRight) Turn += int(TurnSpeed * dt);
     State.Heading = uint16_t(State.Heading + Cmd.Heading + Turn);
-    State.Pitch   = uint16_t(State.Pitch + Cmd.Pitch);
+    State.Pitch   = LimitPitch(uint16_t(State.Pitch + Cmd.Pitch));
     State.Bank    = 0;
 
     // Walking along the heading: 0 looks along +y, a quarter turn along +x.

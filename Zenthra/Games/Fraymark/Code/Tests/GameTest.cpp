@@ -1,5 +1,6 @@
 #include "Game.hpp"
 #include "HumanPlayer.hpp"
+#include "PlayerMove.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +73,38 @@ TEST(FraymarkGame, APlayerTakesItsNamesAndIgnoresWhatItDoesNotKnow)
     EXPECT_STREQ(Player.State.PlayerName, "Ann");
     EXPECT_EQ(Player.GetModelName(), "Trooper");
     EXPECT_TRUE(Player.CanInterpolate());
+}
+
+TEST(FraymarkGame, APlayerTakesNoMoreWaitingCommandsThanItsLimit)
+{
+    // Without a world each command of 0.1 s moves it 400 units along +y.
+    Fraymark::HumanPlayerT Player(0, 0xFFFFFFFF, nullptr);
+    zn::GameSys::PlayerCommandT Cmd;
+    Cmd.FrameTime = 0.1f;
+    Cmd.Keys      = Fraymark::Key_Forward;
+    for (size_t i = 0; i < Fraymark::HumanPlayerT::MaxPendingCommands + 50; i++) Player.ApplyNamedValue(&Cmd, "PlayerCommand");
+
+    Player.Think(0.02f, 2);
+    EXPECT_NEAR(Player.State.Origin.y, 400.0 * Fraymark::HumanPlayerT::MaxPendingCommands, 0.5);
+    EXPECT_NEAR(Player.State.Origin.x, 0.0, 1e-3);
+}
+
+TEST(FraymarkGame, TheViewTurnsUpAndDownNoFurtherThanAQuarterTurn)
+{
+    struct CaseT { uint16_t From; uint16_t Change; uint16_t Pitch; };
+    const CaseT Cases[] = {
+        { 0, 1000, 1000 },                          // looking down a little
+        { 16000, 1000, 16384 },                     // stops at straight down
+        { 0, uint16_t(65536 - 1000), 64536 },       // looking up a little
+        { 49500, uint16_t(65536 - 1000), 49152 },   // stops at straight up
+    };
+    for (const CaseT& C : Cases)
+    {
+        zn::GameSys::EntityStateBlockT State;
+        State.Pitch = C.From;
+        zn::GameSys::PlayerCommandT Cmd;
+        Cmd.Pitch = C.Change;
+        Fraymark::MovePlayer(State, Cmd, nullptr);
+        EXPECT_EQ(State.Pitch, C.Pitch) << C.From << " + " << C.Change;
+    }
 }
