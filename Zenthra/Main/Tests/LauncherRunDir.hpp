@@ -23,7 +23,7 @@ namespace zn::Testing
     protected:
         void SetUp() override
         {
-            Previous = std::filesystem::current_path();
+            if (Previous.empty()) Previous = std::filesystem::current_path();   // a test may set up again
             AddGame("Fraymark", {"Showpiece", "Arena"});
             AddGame("Empty", {});
             AddGame("Other", {"Tiny"});

@@ -209,6 +209,23 @@ TEST_F(MainDialogTest, MissingFoldersEndTheStartWithTheirCodes)
     }
 }
 
+// The game folder as it ships: its own player model is listed and chosen by default.
+TEST(MainDialogShippedGame, ListsTheGamesOwnPlayerModel)
+{
+    const std::filesystem::path Previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::string(ZN_SOURCE_DIR) + "/Zenthra");
+    dlg_fmModelName.SetValue("Trooper");
+
+    MainDialogProcT Proc;
+    FakeDialogT     Dialog{GetMainDialogTemplate(), Proc};
+    const int       Code = Dialog.Run();
+    std::filesystem::current_path(Previous);
+
+    EXPECT_NE(Code, -2);   // "Could not fill list with model names!"
+    EXPECT_EQ(Dialog.Entries(ModelName), (std::vector<std::string>{"Trooper"}));
+    EXPECT_EQ(Dialog.GetItemText(ModelName), "Trooper");
+}
+
 TEST(MainDialogNames, StripExtensionAndGameFolders)
 {
     struct CaseT { const char* Name; const char* Stripped; };
