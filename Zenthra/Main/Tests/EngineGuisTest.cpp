@@ -188,6 +188,25 @@ TEST_F(EngineGuisTest, TheConsoleViewShowsTheNewestLinesOfALargeOutputAndScrolls
     EXPECT_EQ(WindowText(Console, "ConsoleView"), Expected);
 }
 
+TEST_F(EngineGuisTest, TabInTheConsoleCompletesTheLastWordOfTheLineAndShowsACandidatesChoice)
+{
+    const ConVarT Name("egtRemoteName", "", 0x1, "", nullptr);
+    const ConVarT Port("egtRemotePort", 0, 0x1, "", 1, -1);
+
+    EngineGuisI& G = SetUpGuis("Fraymark");
+    zn::GuiSys::GuiI* const Console = ConsoleGui();
+    ASSERT_NE(Console, nullptr);
+    G.ActivateConsole();
+    const zn::ScopedOverrideT<zn::ConsoleI*> LoopConsole(zn::Console, &G.GetLoopConsole());
+
+    Type("x = egtR\t");
+    EXPECT_EQ(WindowText(Console, "ConsoleInput"), "> x = egtRemote_");
+    EXPECT_NE(WindowText(Console, "ConsoleOutput").find("egtRemoteName  egtRemotePort\n"), std::string::npos);
+
+    Type("N\t");
+    EXPECT_EQ(WindowText(Console, "ConsoleInput"), "> x = egtRemoteName_");
+}
+
 TEST_F(EngineGuisTest, TheMenuFollowsTheClientStateAndItsQuitButtonSetsQuit)
 {
     EngineGuisI& G = SetUpGuis("Fraymark");
