@@ -1,7 +1,10 @@
 #include "GuiSys/GuiImpl.hpp"
 
+#include "GuiSys/Choice.hpp"
+#include "GuiSys/EditWindow.hpp"
 #include "GuiSys/GuiLuaMethods.hpp"
 #include "GuiSys/GuiMan.hpp"
+#include "GuiSys/ListBox.hpp"
 #include "GuiSys/LuaCall.hpp"
 #include "GuiSys/Window.hpp"
 #include "GuiSys/WindowLua.hpp"
@@ -21,6 +24,10 @@
 #include <new>
 
 using namespace zn::GuiSys;
+
+const zn::TypeSys::TypeInfoT* const zn::GuiSys::BuiltInWindowClasses[] = {
+    &WindowT::TypeInfo, &ChoiceT::TypeInfo, &ListBoxT::TypeInfo, &EditWindowT::TypeInfo, nullptr
+};
 
 namespace
 {

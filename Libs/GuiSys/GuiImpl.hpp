@@ -10,8 +10,15 @@
 #include <string>
 #include <vector>
 
+namespace zn::TypeSys { class TypeInfoT; }
+
 namespace zn::GuiSys
 {
+    // The window classes of this library. A class registers itself when its object file is
+    // linked into the program; naming the records here links every one of them wherever GUIs
+    // are built. Ended by NULL.
+    extern const TypeSys::TypeInfoT* const BuiltInWindowClasses[];
+
     // A GUI built by a Lua script in a Lua state of its own: the script creates the windows and
     // the engine calls the script's callbacks on them. The GUI owns its state, and the state owns
     // the windows. Script errors and endless loops never leave the GUI: they are reported on the

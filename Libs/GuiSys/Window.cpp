@@ -116,19 +116,18 @@ void WindowT::FillMemberVars()
     MemberVars["textAlignHor"] = M(TextAlignHor);
     MemberVars["textAlignVer"] = M(TextAlignVer);
 
-    const struct { const char* Name; float* Color; } Colors[] = {
-        { "backColor", BackColor }, { "borderColor", BorderColor }, { "textColor", TextColor },
-    };
-    for (const auto& c : Colors)
-    {
-        const std::string Name(c.Name);
+    AddColorMemberVars("backColor", BackColor);
+    AddColorMemberVars("borderColor", BorderColor);
+    AddColorMemberVars("textColor", TextColor);
+}
 
-        MemberVars[Name]        = M(M::TYPE_FLOAT4, c.Color);
-        MemberVars[Name + ".r"] = M(c.Color[0]);
-        MemberVars[Name + ".g"] = M(c.Color[1]);
-        MemberVars[Name + ".b"] = M(c.Color[2]);
-        MemberVars[Name + ".a"] = M(c.Color[3]);
-    }
+void WindowT::AddColorMemberVars(const std::string& Name, float Color[4])
+{
+    MemberVars[Name]        = MemberVarT(MemberVarT::TYPE_FLOAT4, Color);
+    MemberVars[Name + ".r"] = MemberVarT(Color[0]);
+    MemberVars[Name + ".g"] = MemberVarT(Color[1]);
+    MemberVars[Name + ".b"] = MemberVarT(Color[2]);
+    MemberVars[Name + ".a"] = MemberVarT(Color[3]);
 }
 
 void WindowT::FreeBackRenderMat()

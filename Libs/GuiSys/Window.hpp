@@ -157,6 +157,9 @@ namespace zn::GuiSys
         // Adds the script-visible fields of WindowT; subclasses add theirs after it.
         void FillMemberVars();
 
+        // Adds the colour field Name of four floats and its channels Name.r, .g, .b and .a.
+        void AddColorMemberVars(const std::string& Name, float Color[4]);
+
         // Sets BackRenderMatName and registers its material as the new BackRenderMat.
         void SetBackMaterial(const std::string& MaterialName);
 
@@ -164,6 +167,11 @@ namespace zn::GuiSys
         // (0 first) of that Width as the alignments and the border place it. Font must be set.
         int  GetNrOfTextLines() const;
         void GetTextLineOrigin(int LineNr, int NrOfLines, float Width, float& x, float& y) const;
+
+        // With a rotation angle, pushes the model-to-world matrix turned about the window's
+        // centre; PopRotation restores it. Both do nothing without an angle.
+        void PushRotation() const;
+        void PopRotation() const;
 
         // 0xAARRGGBB of an RGBA colour, each channel times 255 within 0..255.
         static uint32_t PackColor(const float Color[4]);

@@ -134,3 +134,24 @@ WindowT* WindowLua::CheckArg(lua_State* L, int ArgNr, const TypeSys::TypeInfoT& 
     if (Window == nullptr) luaL_error(L, "NULL userdata in window table.");
     return Window;
 }
+
+unsigned long WindowLua::CheckIndex(lua_State* L, int ArgNr, unsigned long Count)
+{
+    const lua_Integer Index = luaL_checkinteger(L, ArgNr);
+    if (Index < 0 || static_cast<unsigned long>(Index) >= Count) luaL_argerror(L, ArgNr, "Index out of range.");
+    return static_cast<unsigned long>(Index);
+}
+
+unsigned long WindowLua::CheckInsertIndex(lua_State* L, int ArgNr, unsigned long Count)
+{
+    const lua_Integer Index = luaL_checkinteger(L, ArgNr);
+    if (Index < 0) luaL_argerror(L, ArgNr, "Index out of range.");
+    if (static_cast<unsigned long>(Index) > Count) luaL_argerror(L, ArgNr, "Insertion index too large.");
+    return static_cast<unsigned long>(Index);
+}
+
+void WindowLua::CheckColor(lua_State* L, int FirstArgNr, float Color[4])
+{
+    for (int i = 0; i < 3; i++) Color[i] = float(luaL_checknumber(L, FirstArgNr + i));
+    Color[3] = float(luaL_optnumber(L, FirstArgNr + 3, 1.0));
+}

@@ -34,6 +34,17 @@ namespace zn::GuiSys
         // The window of the table at ArgNr, which must be of class Type or derived from it;
         // raises the Lua error of the mismatch otherwise.
         WindowT* CheckArg(lua_State* L, int ArgNr, const TypeSys::TypeInfoT& Type);
+
+        // The index at ArgNr, which must be below Count; raises "Index out of range." otherwise.
+        unsigned long CheckIndex(lua_State* L, int ArgNr, unsigned long Count);
+
+        // The index at ArgNr for an insertion before it, 0 to Count; raises "Insertion index
+        // too large." for an index above Count and "Index out of range." for a negative one.
+        unsigned long CheckInsertIndex(lua_State* L, int ArgNr, unsigned long Count);
+
+        // Reads the colour r, g, b [, a] from the arguments that start at FirstArgNr; a missing
+        // alpha is 1.
+        void CheckColor(lua_State* L, int FirstArgNr, float Color[4]);
     }
 }
 

@@ -13,8 +13,10 @@ namespace zn::GuiSys
     public:
         static const luaL_Reg MethodsList[];   // in registration order, ended by a NULL entry
 
-    private:
+        // "set", on which the "set" methods of window classes build.
         static int Set(lua_State* L);
+
+    private:
         static int Get(lua_State* L);
         static int Interpolate(lua_State* L);
         static int SetName(lua_State* L);

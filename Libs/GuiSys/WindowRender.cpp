@@ -58,16 +58,7 @@ void WindowT::Render() const
     const float y2 = y1 + Rect[3];
     const float b  = BorderWidth;
 
-    if (RotAngle != 0.0f)
-    {
-        const float cx = x1 + Rect[2] / 2.0f;
-        const float cy = y1 + Rect[3] / 2.0f;
-
-        Renderer->PushMatrix(MatSys::RendererI::ModelToWorld);
-        Renderer->Translate(MatSys::RendererI::ModelToWorld, cx, cy, 0.0f);
-        Renderer->RotateZ(MatSys::RendererI::ModelToWorld, RotAngle);
-        Renderer->Translate(MatSys::RendererI::ModelToWorld, -cx, -cy, 0.0f);
-    }
+    PushRotation();
 
     MatSys::MeshT Back(MatSys::MeshT::Quads);
     AddQuad(Back, x1 + b, y1 + b, x2 - b, y2 - b, BackColor);
@@ -90,7 +81,28 @@ void WindowT::Render() const
     for (unsigned long i = 0; i < Children.Size(); i++) Children[i]->Render();
     RenderAfterChildren();
 
-    if (RotAngle != 0.0f) Renderer->PopMatrix(MatSys::RendererI::ModelToWorld);
+    PopRotation();
+}
+
+void WindowT::PushRotation() const
+{
+    MatSys::RendererI* const Renderer = MatSys::Renderer;
+    if (RotAngle == 0.0f || Renderer == nullptr) return;
+
+    float x1, y1;
+    GetAbsolutePos(x1, y1);
+    const float cx = x1 + Rect[2] / 2.0f;
+    const float cy = y1 + Rect[3] / 2.0f;
+
+    Renderer->PushMatrix(MatSys::RendererI::ModelToWorld);
+    Renderer->Translate(MatSys::RendererI::ModelToWorld, cx, cy, 0.0f);
+    Renderer->RotateZ(MatSys::RendererI::ModelToWorld, RotAngle);
+    Renderer->Translate(MatSys::RendererI::ModelToWorld, -cx, -cy, 0.0f);
+}
+
+void WindowT::PopRotation() const
+{
+    if (RotAngle != 0.0f && MatSys::Renderer) MatSys::Renderer->PopMatrix(MatSys::RendererI::ModelToWorld);
 }
 
 int WindowT::GetNrOfTextLines() const

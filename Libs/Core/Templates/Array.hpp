@@ -64,6 +64,15 @@ public:
 
     void PushBackEmpty(unsigned long Amount = 1) { Grow(Amount); }
 
+    // Inserts the element before index i (i == Size() appends), keeping the order; taken by
+    // value like PushBack.
+    void InsertAt(unsigned long i, T Element)
+    {
+        Grow(1);
+        for (unsigned long j = NrOfElements - 1; j > i; j--) Elements[j] = Elements[j - 1];
+        Elements[i] = Element;
+    }
+
     // Grows to exactly the new count (no doubling) where the final size is known.
     void PushBackEmptyExact(unsigned long Amount = 1)
     {

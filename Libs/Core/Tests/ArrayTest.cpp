@@ -71,6 +71,17 @@ TEST(ArrayT, DeleteBackAndRemove)
     EXPECT_EQ(ToVector(B), (std::vector<int>{ 2, 3 }));
 }
 
+TEST(ArrayT, InsertAtKeepsTheOrder)
+{
+    ArrayT<std::string> A;
+    A.InsertAt(0, "b");
+    A.InsertAt(0, "a");
+    A.InsertAt(2, "d");
+    A.InsertAt(2, "c");
+    A.InsertAt(1, A[3]);   // one of its own elements, while it grows
+    EXPECT_EQ(ToVector(A), (std::vector<std::string>{ "a", "d", "b", "c", "d" }));
+}
+
 TEST(ArrayT, CopyKeepsCapacityAndSelfAssignmentKeepsContents)
 {
     ArrayT<int> A = Make({ 1, 2, 3, 4, 5 });

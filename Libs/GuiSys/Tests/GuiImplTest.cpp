@@ -1,13 +1,11 @@
 #include "GuiSys/GuiImpl.hpp"
 #include "GuiSys/GuiManImpl.hpp"
-#include "GuiSys/Tests/TestGui.hpp"
+#include "GuiSys/Tests/ScriptGuiTest.hpp"
 
 #include "Window/KeyboardEvent.hpp"
 #include "Window/MouseEvent.hpp"
 
 #include <gtest/gtest.h>
-
-#include <lua.hpp>
 
 using namespace zn::GuiSys;
 using namespace zn::GuiSys::Testing;
@@ -31,44 +29,7 @@ namespace
         gui:SetRootWindow(root)
     )";
 
-    class GuiImplTest : public testing::Test
-    {
-    protected:
-        std::unique_ptr<GuiImplT> Make(const std::string& Code)
-        {
-            return std::make_unique<GuiImplT>(Code, true);
-        }
-
-        // Runs the code in the GUI's state: "" when it ran, else the Lua error message.
-        static std::string Run(GuiImplT& Gui, const std::string& Code)
-        {
-            lua_State* L = Gui.GetLuaState();
-            if (luaL_dostring(L, Code.c_str()) == 0) return "";
-            const std::string Message = lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return Message;
-        }
-
-        // The one result of a Lua expression, as Lua's tostring gives it.
-        static std::string Eval(GuiImplT& Gui, const std::string& Expression)
-        {
-            const std::string Error = Run(Gui, "__result = tostring(" + Expression + ")");
-            if (!Error.empty()) return "error: " + Error;
-            lua_getglobal(Gui.GetLuaState(), "__result");
-            const std::string Result = lua_tostring(Gui.GetLuaState(), -1);
-            lua_pop(Gui.GetLuaState(), 1);
-            return Result;
-        }
-
-        static std::string Log(GuiImplT& Gui) { return Eval(Gui, "table.concat(log, ' ')"); }
-
-        const std::string& Output() const { return Env.GetOutput(); }
-
-        GuiTestEnvT Env;
-        TestGuiManT GuiMan{Env.Renderer};
-    };
-
-    bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
+    using GuiImplTest = ScriptGuiTest;
 }
 
 TEST_F(GuiImplTest, ScriptWithoutRootWindowFailsToBuild)
