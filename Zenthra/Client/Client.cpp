@@ -109,7 +109,21 @@ const char* zn::ClientStateName(int StateID)
     }
 }
 
-ClientT::ClientT(const SettingsT& Settings_) : Settings(Settings_), State(std::make_unique<ClientStateIdleT>(*this))
+class ClientT::StateCallT
+{
+public:
+    explicit StateCallT(ClientT& Client_) : Client(Client_) { Client.StateCallDepth++; }
+    ~StateCallT() { Client.StateCallDepth--; }
+
+    StateCallT(const StateCallT&) = delete;
+    StateCallT& operator=(const StateCallT&) = delete;
+
+private:
+    ClientT& Client;
+};
+
+ClientT::ClientT(const SettingsT& Settings_, ClientWorldLoaderI& WorldLoader_)
+    : Settings(Settings_), WorldLoader(WorldLoader_), State(std::make_unique<ClientStateIdleT>(*this))
 {
     ClientInstance = this;
 }
@@ -135,7 +149,7 @@ void ClientT::SetMainMenu(MainMenuI* MainMenu_)
 
 void ClientT::ApplyStateChange()
 {
-    if (State->GetStateID() == NextState) return;
+    if (State->GetStateID() == NextState || StateCallDepth > 0) return;
 
     // The old state goes first: leaving the game says goodbye before the idle state closes the socket.
     State.reset();
@@ -155,23 +169,27 @@ void ClientT::ApplyStateChange()
 bool ClientT::HandleKey(const KeyboardEventT& KE)
 {
     ApplyStateChange();
+    const StateCallT Call(*this);
     return State->HandleKey(KE);
 }
 
 bool ClientT::HandleMouse(const MouseEventT& ME)
 {
     ApplyStateChange();
+    const StateCallT Call(*this);
     return State->HandleMouse(ME);
 }
 
 void ClientT::Render(float FrameTime)
 {
     ApplyStateChange();
+    const StateCallT Call(*this);
     State->Render(FrameTime);
 }
 
 void ClientT::Update(float FrameTime)
 {
     ApplyStateChange();
+    const StateCallT Call(*this);
     State->Update(FrameTime);
 }

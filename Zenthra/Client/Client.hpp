@@ -13,6 +13,9 @@ class ConVarT;
 
 namespace zn
 {
+    class ClientWorldLoaderI;
+    namespace GuiSys { class GuiI; }
+
     // The game client: it owns its UDP socket (while connecting and in game) and the object of its
     // current state. A state change is asked for by setting NextState and takes effect at the
     // start of the client's next call, so that no state object is deleted while it works; the
@@ -28,6 +31,10 @@ namespace zn
         public:
             virtual void OnClientStateChanged(const char* State) = 0;
 
+            // The main-menu GUI, which the game activates and raises (Escape, leaving the game);
+            // NULL when there is none.
+            virtual GuiSys::GuiI* GetGui() { return nullptr; }
+
         protected:
             ~MainMenuI() = default;
         };
@@ -40,7 +47,8 @@ namespace zn
             const ConVarT& ModelName;
         };
 
-        explicit ClientT(const SettingsT& Settings);
+        // The in-game state loads the worlds the server names through WorldLoader.
+        ClientT(const SettingsT& Settings, ClientWorldLoaderI& WorldLoader);
         ~ClientT();   // the state goes first (a connection still says goodbye), then the socket
 
         ClientT(const ClientT&) = delete;
@@ -58,7 +66,8 @@ namespace zn
 
         // --- For the states and the console functions ---
 
-        const SettingsT Settings;
+        const SettingsT     Settings;
+        ClientWorldLoaderI& WorldLoader;
         int             NextState     = ClientStateT::Idle;
         SOCKET          Socket        = INVALID_SOCKET;
         NetAddressT     ServerAddress = NetAddressT(0, 0, 0, 0, 0);
@@ -66,11 +75,18 @@ namespace zn
 
         void CloseSocket();
 
+        GuiSys::GuiI* GetMainMenuGui() const { return MainMenu ? MainMenu->GetGui() : nullptr; }
+
     private:
         void ApplyStateChange();
 
+        // Counts the state's operations that are running: a world load draws whole frames from
+        // inside the state's Update, and no state change may delete the state meanwhile.
+        class StateCallT;
+
         std::unique_ptr<ClientStateT> State;
-        MainMenuI*                    MainMenu = nullptr;
+        MainMenuI*                    MainMenu       = nullptr;
+        int                           StateCallDepth = 0;
     };
 
     // The client while one exists; NULL otherwise.

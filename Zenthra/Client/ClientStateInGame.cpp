@@ -1,24 +1,157 @@
 #include "ClientStateInGame.hpp"
 
 #include "Client.hpp"
+#include "ClientWorld.hpp"
+#include "ScreenSize.hpp"
 
 #include "Both/Network/Messages.hpp"
+#include "Console/ConFunc.hpp"
+#include "Console/ConVar.hpp"
 #include "Console/Console.hpp"
+#include "Console/ConsoleInterpreter.hpp"
+#include "GuiSys/Gui.hpp"
+#include "GuiSys/GuiMan.hpp"
+#include "MaterialSystem/MaterialManager.hpp"
+#include "MaterialSystem/Mesh.hpp"
+#include "MaterialSystem/Renderer.hpp"
+#include "SoundSystem/SoundSys.hpp"
+#include "Window/KeyboardEvent.hpp"
+#include "Window/MouseEvent.hpp"
+#include "Window/SingleOpenGLWindow.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 using zn::ClientStateInGameT;
+using MatSys::Renderer;
+using MatSys::RendererI;
 namespace Msg = zn::Msg;
+
+zn::ClientStateInGameT* zn::InGameStateInstance = nullptr;
 
 namespace
 {
-    const uint32_t MaxDatagramsPerFrame = 20;
+    const uint32_t    MaxDatagramsPerFrame = 20;
+    const char* const ChatGuiName          = "Games/Fraymark/GUIs/ChatInput.zgui";
+    const char* const ConsoleGuiName       = "Games/Fraymark/GUIs/Console.zgui";
+
+    ConVarT mouseRevY("mouseRevY", false, 0x801, "Flips the interpretation of the mouse up/down axis (normal vs. aircraft-style).");
+    ConVarT usePrediction("usePrediction", true, 0x1, "Toggles whether client prediction is used (recommended!).");
+
+    // PC scan codes (extended keys + 0x80) of the keys the client reads.
+    enum ScanCodeE : int
+    {
+        KeyEscape = 0x01, Key1 = 0x02, Key0 = 0x0B, KeyR = 0x13, KeyT = 0x14, KeyY = 0x15, KeyW = 0x11, KeyEnter = 0x1C,
+        KeyA = 0x1E, KeyS = 0x1F, KeyD = 0x20, KeyLShift = 0x2A, KeyComma = 0x33, KeyPeriod = 0x34, KeyRShift = 0x36,
+        KeySpace = 0x39, KeyPadEnter = 0x9C, KeyUp = 0xC8, KeyPageUp = 0xC9, KeyLeft = 0xCB, KeyRight = 0xCD,
+        KeyEnd = 0xCF, KeyDown = 0xD0, KeyPageDown = 0xD1
+    };
+
+    // Keys whose bit is set while they are held.
+    struct HeldKeyT
+    {
+        int      ScanCode;
+        uint32_t Bit;
+    };
+
+    const HeldKeyT HeldKeys[] = {
+        { KeyUp, 0x1 },        { KeyW, 0x1 },      { KeyDown, 0x2 },   { KeyS, 0x2 },       { KeyLeft, 0x4 },
+        { KeyRight, 0x8 },     { KeyA, 0x10 },     { KeyComma, 0x10 }, { KeyD, 0x20 },      { KeyPeriod, 0x20 },
+        { KeyPageDown, 0x40 }, { KeyPageUp, 0x80 }, { KeyEnd, 0x100 }, { KeyLShift, 0x800 }, { KeyRShift, 0x800 },
+        { KeyR, 0x1000 },      { KeyEnter, 0x4000 }, { KeyPadEnter, 0x4000 },
+    };
+
+    // The keypad's digits 0 to 9.
+    const int KeyPadDigits[10] = { 0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49 };
+
+    // The weapon slot (1 to 10) that a digit key chooses, or 0 for other keys.
+    uint32_t WeaponSlotOfKey(int Key)
+    {
+        if (Key >= Key1 && Key <= Key0) return uint32_t(Key - Key1 + 1);
+        for (uint32_t d = 0; d < 10; d++)
+            if (KeyPadDigits[d] == Key) return d == 0 ? 10 : d;
+        return 0;
+    }
+
+    uint32_t HeldKeyBits()
+    {
+        if (!SingleOpenGLWindow) return 0;
+
+        const bool* const Keys = SingleOpenGLWindow->GetKeyboardState();
+        const uint8_t     Buttons = SingleOpenGLWindow->GetMouseButtonsState();
+        uint32_t          Bits = 0;
+
+        for (const HeldKeyT& H : HeldKeys)
+            if (Keys[H.ScanCode]) Bits |= H.Bit;
+        if (Buttons & 0x1) Bits |= 0x1000;
+        if (Buttons & 0x6) Bits |= 0x2000;
+        return Bits;
+    }
+
+    // A world or game name from the server becomes part of a file name: it must stay one name.
+    bool IsPlainName(const std::string& Name)
+    {
+        return !Name.empty() && Name != "." && Name != ".." && Name.find_first_of("/\\") == std::string::npos;
+    }
+
+    // The text as the scrollers show it: the line ends that queued texts carry are not drawn.
+    std::string WithoutLineEnds(std::string Text)
+    {
+        while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r')) Text.pop_back();
+        return Text;
+    }
+
+    int Say(lua_State* L)
+    {
+        const char* Text = luaL_checkstring(L, 1);
+        if (zn::InGameStateInstance) zn::InGameStateInstance->QueueChat(Text);
+        return 0;
+    }
+
+    int ShowPath(lua_State* L)
+    {
+        if (zn::InGameStateInstance && lua_gettop(L) != 6)
+            return luaL_error(L, "Usage:   showPath(Ax, Ay, Az, Bx, By, Bz)   (shows the path from A to B).\n");
+        return 0;   // there is no path display
+    }
+
+    ConFuncT SayFunc("say", Say, 0x1, "Sends the given string to all connected clients.");
+    ConFuncT ShowPathFunc("showPath", ShowPath, 0x1, "Shows the \"shortest\" path from one point in space to another.");
 }
+
+// The materials of the loading screen, held while a world loads.
+struct ClientStateInGameT::LoadingScreenT
+{
+    static constexpr const char* Names[5] = { "MainSplashLogo", "LoadingBar_Left", "LoadingBar_Right", "LoadingBar_Center0",
+                                              "LoadingBar_Center1" };
+
+    LoadingScreenT()
+    {
+        for (int i = 0; i < 5; i++)
+            Materials[i] = Renderer && MaterialManager ? Renderer->RegisterMaterial(MaterialManager->GetMaterial(Names[i])) : nullptr;
+    }
+
+    ~LoadingScreenT()
+    {
+        if (Renderer)
+            for (MatSys::RenderMaterialT* M : Materials) Renderer->FreeMaterial(M);
+    }
+
+    LoadingScreenT(const LoadingScreenT&) = delete;
+    LoadingScreenT& operator=(const LoadingScreenT&) = delete;
+
+    MatSys::RenderMaterialT* Materials[5] = {};
+};
 
 ClientStateInGameT::ClientStateInGameT(ClientT& Client_) : Client(Client_)
 {
+    InGameStateInstance = this;
 }
 
 ClientStateInGameT::~ClientStateInGameT()
 {
+    if (GuiSys::GuiI* MainMenu = Client.GetMainMenuGui()) MainMenu->Activate(true);
+
     // The last packet of the connection; the server times the client out if it is lost.
     NetDataT Quit;
     Msg::CS1_QuitT().Write(Quit);
@@ -30,11 +163,64 @@ ClientStateInGameT::~ClientStateInGameT()
     catch (const NetDataT::WinSockAPIError&) {}
     catch (const NetDataT::MessageLength&) {}
     catch (const GameProtocol1T::MaxMsgSizeExceeded&) {}
+
+    World.reset();
+    InGameStateInstance = nullptr;
 }
 
-void ClientStateInGameT::Update(float)
+bool ClientStateInGameT::HandleMouse(const MouseEventT& ME)
+{
+    if (ME.Type == MouseEventT::AXIS_X)
+        PlayerCommand.Heading = uint16_t(PlayerCommand.Heading + ME.Amount * 30);
+    else if (ME.Type == MouseEventT::AXIS_Y)
+        PlayerCommand.Pitch = uint16_t(PlayerCommand.Pitch + ME.Amount * (mouseRevY.GetValueBool() ? -30 : 30));
+
+    return true;
+}
+
+bool ClientStateInGameT::HandleKey(const KeyboardEventT& KE)
+{
+    if (KE.Type != KeyboardEventT::KEY_DOWN) return false;
+
+    GuiSys::GuiManI* const GuiMan = GuiSys::GuiManager;
+
+    if (KE.Key == KeyEscape)
+    {
+        if (GuiSys::GuiI* MainMenu = Client.GetMainMenuGui())
+        {
+            MainMenu->Activate(true);
+            if (GuiMan) GuiMan->RaiseGui(MainMenu);
+        }
+    }
+    else if (KE.Key == KeyT || KE.Key == KeyY)
+    {
+        if (GuiSys::GuiI* Chat = GuiMan ? GuiMan->FindGui(ChatGuiName, true) : nullptr)
+        {
+            Chat->Activate(true);
+            GuiMan->RaiseGui(Chat);
+        }
+    }
+    else if (const uint32_t Slot = WeaponSlotOfKey(KE.Key))
+    {
+        PlayerCommand.Keys = (PlayerCommand.Keys & 0x0FFFFFFF) | (Slot << 28);
+    }
+    else if (KE.Key == KeySpace)
+    {
+        PlayerCommand.Keys |= 0x200;
+    }
+
+    return true;
+}
+
+void ClientStateInGameT::QueueChat(const std::string& Text)
+{
+    ReliableDatas.PushBack(Msg::ToBytes(Msg::CS1_ChatT{ Text }));
+}
+
+void ClientStateInGameT::Update(float FrameTime)
 {
     ReadDatagrams();
+    if (World) CollectPlayerCommand(FrameTime);
     SendPacket();
 }
 
@@ -63,8 +249,38 @@ void ClientStateInGameT::HandlePacket(NetDataT& InData, const NetAddressT& Sende
     // Only the server's own address and port speak for the connection.
     if (!(Sender == Client.ServerAddress)) return;
 
-    if (IsConnectionless(InData)) HandleConnectionlessPacket(InData);
-    else GameProtocol.ProcessIncomingMessage(InData, [this](NetDataT& Msgs, uint32_t) { HandleInGameMessages(Msgs); });
+    if (IsConnectionless(InData))
+    {
+        HandleConnectionlessPacket(InData);
+        return;
+    }
+
+    const uint32_t AckNr = GameProtocol.ProcessIncomingMessage(InData, [this](NetDataT& Msgs, uint32_t) { HandleInGameMessages(Msgs); });
+
+    // The server has the commands up to AckNr: the own entity is predicted again from its state
+    // with the commands the server has not yet taken.
+    if (World && usePrediction.GetValueBool() && AckNr != 0)
+        World->RepredictOwnEntity(AckNr, GameProtocol.GetNextOutgoingSequenceNr() - 1);
+}
+
+void ClientStateInGameT::CollectPlayerCommand(float FrameTime)
+{
+    if (SingleOpenGLWindow && (SingleOpenGLWindow->GetMouseButtonsState() & 0x1) == 0) WasLButtonUp = true;
+
+    // Held keys count only while the client's own GUI (made from code) has the input, and not
+    // before the click that may have started the game is over.
+    const GuiSys::GuiI* InputGui = GuiSys::GuiManager ? GuiSys::GuiManager->GetInputGui() : nullptr;
+    const bool OwnGuiHasInput = GuiSys::GuiManager == nullptr || (InputGui && InputGui->GetScriptName().empty());
+    if (OwnGuiHasInput && WasLButtonUp) PlayerCommand.Keys |= HeldKeyBits();
+
+    PlayerCommand.FrameTime = FrameTime;
+    PlayerCommand.Nr        = GameProtocol.GetNextOutgoingSequenceNr();   // of the packet that SendPacket sends
+
+    Msg::CS1_PlayerCmdT::FromCommand(PlayerCommand).Write(UnreliableData);
+    World->PredictOwnEntity(PlayerCommand, PlayerCommand.Nr);
+
+    // Heading and pitch restart as changes; pressed keys and weapon choices go once.
+    PlayerCommand = GameSys::PlayerCommandT();
 }
 
 void ClientStateInGameT::SendPacket()
@@ -100,6 +316,11 @@ void ClientStateInGameT::HandleConnectionlessPacket(NetDataT& InData)
     if (Reply.Read(InData)) zn::Console->Print(Reply.Text);
 }
 
+void ClientStateInGameT::ShowMessage(ScrollInfoT& Scroller, const char* Text)
+{
+    Scroller.Print("%s", Text);   // as it is, never as a format
+}
+
 void ClientStateInGameT::HandleInGameMessages(NetDataT& InData)
 {
     while (!InData.ReadOfl && InData.ReadPos < InData.Data.Size())
@@ -109,28 +330,32 @@ void ClientStateInGameT::HandleInGameMessages(NetDataT& InData)
         switch (Type)
         {
             case Msg::SC1_WorldInfo:
-            {
-                Msg::SC1_WorldInfoT Info;
-                if (!Info.Read(InData)) return;
-
-                // The world is named and taken as it is: loading it is not part of this client yet.
-                zn::Console->Print("Load World \"" + Info.WorldName + "\".\n");
-                OwnEntityID = Info.OwnEntityID;
-                ReliableDatas.PushBack(Msg::ToBytes(Msg::CS1_WorldInfoReceivedT{ Info.WorldName }));
+                if (!LoadWorld(InData)) return;
                 break;
-            }
 
             case Msg::SC1_EntityBaseLine:
+                if (!World) return;   // without a world it cannot be decoded, and the rest of the packet with it
+                World->ReadEntityBaseLine(InData);
+                break;
+
             case Msg::SC1_ServerFrame:
-                return;   // without a world they cannot be decoded, and the rest of the packet with them
+            {
+                if (!World) return;
+                const uint32_t FrameNr = World->ReadServerFrame(InData);
+                Msg::CS1_FrameAckT{ FrameNr }.Write(UnreliableData);
+                break;
+            }
 
             case Msg::SC1_ClientLeft:
             {
                 Msg::SC1_ClientLeftT Left;
                 if (!Left.Read(InData)) return;
-                if (Left.EntityID == OwnEntityID) Client.NextState = Idle;
-                zn::Console->Print(FormatString("Client with EntityID %u has left the game. Reason: %s\n", Left.EntityID,
-                                                Left.Reason.c_str()));
+                if (World && Left.EntityID == World->GetOwnEntityID()) Client.NextState = Idle;
+
+                const std::string Text = FormatString("Client with EntityID %u has left the game. Reason: %s", Left.EntityID,
+                                                      Left.Reason.c_str());
+                zn::Console->Print(Text + "\n");
+                ShowMessage(SystemScrollInfo, Text.c_str());
                 break;
             }
 
@@ -138,7 +363,8 @@ void ClientStateInGameT::HandleInGameMessages(NetDataT& InData)
             {
                 Msg::SC1_ChatTextT Chat;
                 if (!Chat.Read(InData)) return;
-                zn::Console->Print(Chat.Text + "\n");   // shown as it is, never as a format
+                zn::Console->Print(Chat.Text + "\n");
+                ShowMessage(ChatScrollInfo, Chat.Text.c_str());
                 break;
             }
 
@@ -146,5 +372,171 @@ void ClientStateInGameT::HandleInGameMessages(NetDataT& InData)
                 zn::Console->Print(FormatString("WARNING: Unknown in-game message type '%3u' received!\n", unsigned(Type)));
                 break;   // and on with the next byte
         }
+    }
+}
+
+bool ClientStateInGameT::LoadWorld(NetDataT& InData)
+{
+    Msg::SC1_WorldInfoT Info;
+    if (!Info.Read(InData)) return false;
+
+    World.reset();
+    LoadingScreen = std::make_unique<LoadingScreenT>();
+
+    if (GuiSys::GuiI* ConsoleGui = GuiSys::GuiManager ? GuiSys::GuiManager->FindGui(ConsoleGuiName, true) : nullptr)
+        ConsoleGui->Activate(false);
+
+    zn::Console->Print("Load World \"" + Info.WorldName + "\".\n");
+
+    if (!IsPlainName(Info.GameName) || !IsPlainName(Info.WorldName))
+    {
+        zn::Console->Warning("The server named a world outside the game's worlds directory.\n");
+        Client.NextState = Idle;
+    }
+    else
+    {
+        const std::string FileName = FormatString("Games/%.200s/Worlds/%.200s.zw", Info.GameName.c_str(), Info.WorldName.c_str());
+
+        IsLoadingWorld       = true;
+        LoadingProgressValue = 0.0f;
+        try
+        {
+            World = std::make_unique<ClientWorldT>(Client.WorldLoader, FileName.c_str(), LoadingProgress, Info.OwnEntityID);
+            IsLoadingWorld = false;
+            if (ConsoleInterpreter) ConsoleInterpreter->RunCommand("StartLevelIntroMusic()");
+        }
+        catch (const ClientWorldLoaderI::LoadErrorT& E)
+        {
+            zn::Console->Warning(std::string(E.what()) + "\n");
+            Client.NextState = Idle;
+        }
+        IsLoadingWorld = false;
+        WasLButtonUp   = false;
+    }
+
+    LoadingScreen.reset();
+    ReliableDatas.PushBack(Msg::ToBytes(Msg::CS1_WorldInfoReceivedT{ Info.WorldName }));
+    return true;
+}
+
+void ClientStateInGameT::LoadingProgress(float Progress, const char*)
+{
+    ClientStateInGameT* const Self = InGameStateInstance;
+    if (!Self) return;
+    Self->LoadingProgressValue = Progress;
+
+    // One whole frame, so that the loading screen moves.
+    if (Renderer) Renderer->BeginFrame(0.0);
+    if (GuiSys::GuiManager) GuiSys::GuiManager->RenderGuis();
+    if (Renderer) Renderer->EndFrame();
+    if (SingleOpenGLWindow) SingleOpenGLWindow->SwapBuffers();
+    if (SoundSystem) SoundSystem->Update();
+}
+
+void ClientStateInGameT::Render(float FrameTime)
+{
+    static ConVarT showGraphs("showGraphs", false, 0x1, "Toggles whether some FPS graphs are shown.");
+    const ScreenSizeT Screen = ScreenSizeT::OfWindow();
+
+    Graphs.ClearSample(TotalFrameNr);
+    FrameTime = std::max(FrameTime, 0.0001f);
+    Graphs.FPS[TotalFrameNr & (GraphsT::NrOfSamples - 1)] = 1.0f / FrameTime;
+
+    if (World)
+        RenderWorld(FrameTime);
+    else if (IsLoadingWorld)
+        RenderLoadingScreen();
+    else
+        Font_f.Print(5, 200, 0xDDFFBB, "Waiting for SC1_WorldInfo message...");
+
+    if (showGraphs.GetValueBool()) Graphs.Draw(TotalFrameNr);
+
+    RenderQueuedDiagnostics();
+
+    ChatScrollInfo.Draw(Font_v, 5, int(Screen.Height) - 150);
+    ChatScrollInfo.AdvanceTime(FrameTime);
+    SystemScrollInfo.Draw(Font_v, 5, 15);
+    SystemScrollInfo.AdvanceTime(FrameTime);
+    TotalFrameNr++;
+}
+
+void ClientStateInGameT::RenderWorld(float FrameTime)
+{
+    const ScreenSizeT                      Screen   = ScreenSizeT::OfWindow();
+    const GameSys::EntityStateBlockT* const OwnState = World->GetOwnEntityState(usePrediction.GetValueBool());
+
+    if (!OwnState)
+    {
+        Font_f.Print(30, int(Screen.Height * 2 / 3), 0x004080, "Receiving entity baselines...");
+        return;
+    }
+
+    const uint32_t s   = TotalFrameNr & (GraphsT::NrOfSamples - 1);
+    Graphs.Heading[s] = uint16_t((OwnState->Heading >> 5) & 511);
+    Graphs.PosY[s]    = uint16_t(int64_t(std::trunc(OwnState->Origin.y / 20.0)) & 511);
+    Graphs.PosZ[s]    = uint16_t(int64_t(std::trunc(OwnState->Origin.z / 20.0)) & 511);
+
+    World->Draw(FrameTime, *OwnState);
+
+    static ConVarT showFPS("showFPS", false, 0x1, "Toggles whether the frames-per-second number is shown.");
+    static ConVarT showPos("showPos", false, 0x1, "Toggles whether the current players position is shown.");
+
+    if (showFPS.GetValueBool()) Font_f.Print(int(Screen.Width) - 100, int(Screen.Height) - 16, 0xFFFFFF, "FPS %5.1f", 1.0f / FrameTime);
+
+    if (showPos.GetValueBool())
+    {
+        const int x = int(Screen.Width) - 130;
+        Font_f.Print(x, 15, 0xFFFFFF, "X %10.1f", OwnState->Origin.x);
+        Font_f.Print(x, 35, 0xFFFFFF, "Y %10.1f", OwnState->Origin.y);
+        Font_f.Print(x, 55, 0xFFFFFF, "Z %10.1f", OwnState->Origin.z);
+        Font_f.Print(x, 75, 0xFFFFFF, "Hdg %8u", unsigned(OwnState->Heading));
+    }
+}
+
+void ClientStateInGameT::RenderLoadingScreen()
+{
+    const ScreenSizeT Screen = ScreenSizeT::OfWindow();
+    const float       cx     = Screen.Width / 2.0f;
+    const float       cy     = Screen.Height / 2.0f;
+
+    if (Renderer)
+    {
+        Renderer->PushMatrix(RendererI::Projection);
+        Renderer->SetMatrix(RendererI::ModelToWorld, MatrixT());
+        Renderer->SetMatrix(RendererI::WorldToView, MatrixT());
+        Renderer->SetMatrix(RendererI::Projection, Screen.GetPixelProjection());
+        Renderer->SetCurrentRenderPass(RendererI::Ambient);
+        Renderer->SetCurrentMaterial(LoadingScreen ? LoadingScreen->Materials[0] : nullptr);
+
+        MatSys::MeshT Logo(MatSys::MeshT::Quads);
+        const float   Corners[4][4] = { { cx - 512, cy - 276, 0, 0 }, { cx + 512, cy - 276, 1, 0 },
+                                        { cx + 512, cy + 236, 1, 1 }, { cx - 512, cy + 236, 0, 1 } };
+        for (const auto& C : Corners)
+        {
+            MatSys::MeshT::VertexT V;
+            V.Origin[0]       = C[0];
+            V.Origin[1]       = C[1];
+            V.TextureCoord[0] = C[2];
+            V.TextureCoord[1] = C[3];
+            Logo.Vertices.PushBack(V);
+        }
+        Renderer->RenderMesh(Logo);
+        Renderer->PopMatrix(RendererI::Projection);
+    }
+
+    const int Line = int(Screen.Height * 9 / 10);
+    Font_v.Print(int(cx) - 100, Line + 12, 0x800000, "Version: %s", __DATE__);
+    if (LoadingProgressValue > 0.0f)
+        Font_v.Print(int(cx) - 50, Line + 30, 0x800000, "Loading... %.0f%%", LoadingProgressValue * 100.0f);
+    else
+        Font_v.Print(int(cx) - 50, Line + 30, 0x800000, "Loading...");
+}
+
+void ClientStateInGameT::RenderQueuedDiagnostics()
+{
+    while (const char* Text = DequeueString())
+    {
+        zn::Console->Print(std::string(Text) + "\n");
+        ShowMessage(SystemScrollInfo, WithoutLineEnds(Text).c_str());
     }
 }

@@ -2,23 +2,31 @@
 #define ZN_CLIENT_CLIENT_STATE_IN_GAME_HPP
 
 #include "Client/ClientState.hpp"
+#include "Client/Graphs.hpp"
+#include "Client/MaterialFont.hpp"
+#include "Client/ScrollInfo.hpp"
 
+#include "Both/GameSys/PlayerCommand.hpp"
 #include "Both/Network/GameProtocol1.hpp"
 #include "Both/Network/NetData.hpp"
 #include "Core/Templates/Array.hpp"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace zn
 {
     class ClientT;
+    class ClientWorldT;
 
     // Connected to the server of the client's ServerAddress: each frame it reads the server's
-    // packets (in-game ones only from that address and port), answers each world the server names
-    // and sends one packet, and its end sends the server the last packet of the connection. The
-    // world itself is not loaded yet, so entity baselines and frames are not decoded and no player
-    // commands are sent; remote console replies, chat texts and departures are printed, and its
-    // own departure takes the client back to idle.
+    // packets (in-game ones only from that address and port), loads each world the server names
+    // (showing a loading screen), turns keys and mouse into one player command, predicts the own
+    // entity with it and sends one packet; it draws the world with the head-up texts, the loading
+    // screen or a waiting text. It owns its connection's framing, the client world and the
+    // display; its end sends the server the last packet of the connection. While it exists it is
+    // the InGameStateInstance, which the console functions say and showPath use.
     class ClientStateInGameT final : public ClientStateT
     {
     public:
@@ -26,26 +34,60 @@ namespace zn
         ~ClientStateInGameT() override;
 
         int  GetStateID() const override { return InGame; }
-        bool HandleMouse(const MouseEventT&) override { return false; }
-        bool HandleKey(const KeyboardEventT&) override { return false; }
-        void Render(float) override {}
+        bool HandleMouse(const MouseEventT& ME) override;
+        bool HandleKey(const KeyboardEventT& KE) override;
+        void Render(float FrameTime) override;
         void Update(float FrameTime) override;
 
         // One received datagram from Sender, as the network step of Update handles it.
         void HandlePacket(NetDataT& InData, const NetAddressT& Sender);
 
+        // Queues a chat text for the server's next packet.
+        void QueueChat(const std::string& Text);
+
+        const GameSys::PlayerCommandT& GetPlayerCommand() const { return PlayerCommand; }
+        const ClientWorldT*            GetWorld() const { return World.get(); }
+        const ScrollInfoT&             GetChatScrollInfo() const { return ChatScrollInfo; }
+        const ScrollInfoT&             GetSystemScrollInfo() const { return SystemScrollInfo; }
+
     private:
         void ReadDatagrams();
+        void CollectPlayerCommand(float FrameTime);
         void SendPacket();
         void HandleConnectionlessPacket(NetDataT& InData);
         void HandleInGameMessages(NetDataT& InData);
+        bool LoadWorld(NetDataT& InData);
+        void ShowMessage(ScrollInfoT& Scroller, const char* Text);
 
-        ClientT&             Client;
-        GameProtocol1T       GameProtocol;
-        ArrayT<ArrayT<char>> ReliableDatas;
-        NetDataT             UnreliableData;
-        uint32_t             OwnEntityID = 0xFFFFFFFF;   // named by the last SC1_WorldInfo
+        void RenderWorld(float FrameTime);
+        void RenderLoadingScreen();
+        void RenderQueuedDiagnostics();
+
+        static void LoadingProgress(float Progress, const char* Status);
+
+        ClientT&                      Client;
+        GameProtocol1T                GameProtocol;
+        ArrayT<ArrayT<char>>          ReliableDatas;
+        NetDataT                      UnreliableData;
+        MaterialFontT                 Font_v{ "Fonts/Arial" };
+        MaterialFontT                 Font_f{ "Fonts/FixedWidth" };
+        std::unique_ptr<ClientWorldT> World;
+        bool                          IsLoadingWorld = false;
+        bool                          WasLButtonUp   = false;
+        ScrollInfoT                   ChatScrollInfo;
+        ScrollInfoT                   SystemScrollInfo;
+        GraphsT                       Graphs;
+        uint32_t                      TotalFrameNr = 0;
+        GameSys::PlayerCommandT       PlayerCommand;
+
+        // While a world loads: how far it has come, and the loading screen's materials.
+        struct LoadingScreenT;
+        float                           LoadingProgressValue = 0.0f;
+        std::unique_ptr<LoadingScreenT> LoadingScreen;
     };
+
+    // The in-game state while one exists; NULL otherwise.
+    extern ClientStateInGameT* InGameStateInstance;
 }
 
 #endif

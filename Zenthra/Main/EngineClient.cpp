@@ -5,6 +5,7 @@
 
 #include "Client/Client.hpp"
 #include "Client/ClientWindow.hpp"
+#include "Client/WorldFileClientLoader.hpp"
 
 namespace
 {
@@ -15,7 +16,7 @@ namespace
     class EngineClientT final : public EngineClientI, private zn::ClientT::MainMenuI
     {
     public:
-        EngineClientT() : Client(zn::ClientT::SettingsT{ dlg_clPortNr, dlg_fmPlayerName, dlg_fmModelName }) {}
+        EngineClientT() : Client(zn::ClientT::SettingsT{ dlg_clPortNr, dlg_fmPlayerName, dlg_fmModelName }, WorldLoader) {}
 
         void SetMainMenu(EngineGuisI& Guis_) override
         {
@@ -28,9 +29,11 @@ namespace
 
     private:
         void OnClientStateChanged(const char* State) override { Guis->CallMainMenu("OnClientStateChanged", State); }
+        zn::GuiSys::GuiI* GetGui() override { return Guis->GetMainMenu(); }
 
-        EngineGuisI* Guis = nullptr;   // set before the client tells anything
-        zn::ClientT  Client;
+        EngineGuisI*               Guis = nullptr;   // set before the client tells anything
+        zn::WorldFileClientLoaderT WorldLoader;
+        zn::ClientT                Client;          // after the loader, which it uses until it goes
     };
 }
 

@@ -60,6 +60,7 @@ namespace
         }
 
         zn::GuiSys::WindowT* GetClientWindow() override { return ClientWindow; }
+        zn::GuiSys::GuiI*    GetMainMenu() override { return MainMenu; }
 
         zn::ConsoleI& GetLoopConsole() override { return LoopConsole ? *LoopConsole : Dropped; }
 

@@ -11,7 +11,7 @@ class EngineClientI;
 namespace zn
 {
     class ConsoleI;
-    namespace GuiSys { class GuiManI; class WindowT; }
+    namespace GuiSys { class GuiI; class GuiManI; class WindowT; }
 }
 
 // What an engine run asks of the GUI system: the GUI manager for the game module, the client's
@@ -34,6 +34,10 @@ public:
     // The window named "Client" of the client's GUI, which shows the client's view; NULL when
     // the build has no client window class.
     virtual zn::GuiSys::WindowT* GetClientWindow() = 0;
+
+    // The game's main-menu GUI (or the error window that stands in for it); NULL before the
+    // client's GUIs are set up.
+    virtual zn::GuiSys::GuiI* GetMainMenu() = 0;
 
     // The console that replaces the global one during the client's main loop.
     virtual zn::ConsoleI& GetLoopConsole() = 0;

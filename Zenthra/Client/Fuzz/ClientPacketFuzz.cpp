@@ -3,6 +3,7 @@
 // reached) and from a stranger. Nothing may crash, hang or read past a datagram.
 #include "Client/Client.hpp"
 #include "Client/ClientStateInGame.hpp"
+#include "Client/Tests/TestClientWorld.hpp"
 
 #include "Console/ConVar.hpp"
 #include "Console/Console.hpp"
@@ -19,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     static ConVarT PortNr("fuzz_clPortNr", 0, 0, "", 0, 65535);
     static ConVarT Name("fuzz_PlayerName", "Kim", 0, "", nullptr);
 
-    zn::ClientT Client(zn::ClientT::SettingsT{ PortNr, Name, Name });
+    // Every world the server names loads, so that baselines and frames are decoded too.
+    zn::Testing::TestGameScopeT         Game;
+    zn::Testing::TestClientWorldLoaderT Loader;
+    Loader.AcceptAll = true;
+
+    zn::ClientT Client(zn::ClientT::SettingsT{ PortNr, Name, Name }, Loader);
     Client.ServerAddress = NetAddressT(127, 0, 0, 1, 9);
     const NetAddressT Stranger(127, 0, 0, 1, 10);
 
@@ -57,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
             }
         }
         State.Update(0.05f);   // sends (and fails without a socket), and reads nothing
+        State.Render(0.05f);   // the world and the texts, without a renderer
     }
 
     while (DequeueString()) {}   // the diagnostics of the failed sends, which no display shows here

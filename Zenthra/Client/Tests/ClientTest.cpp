@@ -2,6 +2,10 @@
 // that answers as a test says. Console functions run in a real interpreter; each Frame is one
 // client frame of 0.05 seconds followed by one server frame on the test's clock.
 #include "Client/Client.hpp"
+#include "Client/ClientStateInGame.hpp"
+#include "Client/ClientWorld.hpp"
+#include "Client/Tests/TestClientWorld.hpp"
+#include "Client/Tests/TestWindow.hpp"
 
 #include "Server/InMemoryGameWorld.hpp"
 #include "Server/Server.hpp"
@@ -16,6 +20,9 @@
 #include "Console/ConsoleInterpreterImpl.hpp"
 #include "Console/ConsoleStringBuffer.hpp"
 #include "Core/Testing/ScopedOverride.hpp"
+#include "MaterialSystem/RecordingRenderer/RecordingRenderer.hpp"
+#include "Window/KeyboardEvent.hpp"
+#include "Window/MouseEvent.hpp"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +74,7 @@ namespace
             Scope.Game.AcceptedClasses = { "HumanPlayer", "info_player_start" };
             Loader.Worlds["Games/TestGame/Worlds/Arena.zw"].PlayerStarts.push_back({ Vector3T<double>(), 0 });
             Server->ChangeLevel("Arena");
+            WorldLoader.Known.insert("Games/TestGame/Worlds/Arena.zw");
             Client->SetMainMenu(&Menu);
         }
 
@@ -90,6 +98,15 @@ namespace
             ASSERT_EQ(Server->GetClient(0).State, zn::ClientConnectionT::Normal);
         }
 
+        // The player entity of the client on the server.
+        zn::Testing::TestEntityT& ServerPlayer() const
+        {
+            const uint32_t ID = Server->GetClient(0).EntityID;
+            return *static_cast<zn::Testing::TestEntityT*>(Server->GetWorld()->GetGameEntity(ID));
+        }
+
+        zn::ClientStateInGameT& InGame() const { return *zn::InGameStateInstance; }
+
         bool Printed(const std::string& Text) const { return Output.GetBuffer().find(Text) != std::string::npos; }
 
         zn::Testing::TestGameScopeT                    Scope;
@@ -106,7 +123,9 @@ namespace
         ConVarT PlayerName{ "test_PlayerName", "Kim", 0, "", nullptr };
         ConVarT ModelName{ "test_ModelName", "Trooper", 0, "", nullptr };
         RecordingMenuT           Menu;
-        std::unique_ptr<ClientT> Client = std::make_unique<ClientT>(ClientT::SettingsT{ PortNr, PlayerName, ModelName });
+        zn::Testing::TestWindowT            Window{ 800, 600 };
+        zn::Testing::TestClientWorldLoaderT WorldLoader;
+        std::unique_ptr<ClientT> Client = std::make_unique<ClientT>(ClientT::SettingsT{ PortNr, PlayerName, ModelName }, WorldLoader);
     };
 }
 
@@ -246,4 +265,153 @@ TEST_F(ClientTest, AClientThatGoesInGameStillSaysGoodbye)
     Ticks += 50;
     Server->Update();
     EXPECT_EQ(Server->GetClient(0).State, zn::ClientConnectionT::Zombie);
+}
+
+TEST_F(ClientTest, AJoinedClientLoadsTheWorldAndFollowsItsOwnEntity)
+{
+    // The click that may have started the game is still down while the world loads, and W is held.
+    Window.Buttons    = 1;
+    Window.Keys[0x11] = true;   // W
+    Join();
+    EXPECT_EQ(WorldLoader.Loaded, std::vector<std::string>{ "Games/TestGame/Worlds/Arena.zw" });
+    ASSERT_NE(InGame().GetWorld(), nullptr);
+    EXPECT_EQ(InGame().GetWorld()->GetOwnEntityID(), Server->GetClient(0).EntityID);
+
+    // No held keys until the button has been seen up; then W walks the own entity.
+    for (int i = 0; i < 4; i++) Frame();
+    EXPECT_EQ(ServerPlayer().State.Origin.x, 0.0);
+
+    Window.Buttons = 0;
+    for (int i = 0; i < 6; i++) Frame();
+    const double ServerX = ServerPlayer().State.Origin.x;
+    EXPECT_GT(ServerX, 0.0) << "the server applied the commands";
+    EXPECT_EQ(std::fmod(ServerX, 1.0), 0.0) << "W alone is the bit 0x1";
+
+    // The prediction runs ahead of the server by the commands it has not yet taken, and the
+    // server's state of the own entity follows.
+    const zn::GameSys::EntityStateBlockT* Predicted = InGame().GetWorld()->GetOwnEntityState(true);
+    const zn::GameSys::EntityStateBlockT* FromServer = InGame().GetWorld()->GetOwnEntityState(false);
+    ASSERT_NE(Predicted, nullptr);
+    ASSERT_NE(FromServer, nullptr);
+    EXPECT_GE(Predicted->Origin.x, ServerX);
+    EXPECT_GT(FromServer->Origin.x, 0.0);
+    EXPECT_LE(FromServer->Origin.x, ServerX);
+
+    Window.Keys[0x11] = false;
+    for (int i = 0; i < 6; i++) Frame();
+    EXPECT_EQ(InGame().GetWorld()->GetOwnEntityState(true)->Origin.x, ServerPlayer().State.Origin.x) << "caught up";
+}
+
+TEST_F(ClientTest, MouseAndKeysMakeTheNextCommandOnly)
+{
+    Join();
+
+    EXPECT_TRUE(Client->HandleMouse(MouseEventT{ MouseEventT::AXIS_X, 10 }));
+    EXPECT_TRUE(Client->HandleMouse(MouseEventT{ MouseEventT::AXIS_Y, 5 }));
+    EXPECT_EQ(InGame().GetPlayerCommand().Heading, 300);
+    EXPECT_EQ(InGame().GetPlayerCommand().Pitch, 150);
+    SharedInterpreter().FindVar("mouseRevY")->SetValue(true);
+    Client->HandleMouse(MouseEventT{ MouseEventT::AXIS_Y, 5 });
+    EXPECT_EQ(InGame().GetPlayerCommand().Pitch, 0);
+    SharedInterpreter().FindVar("mouseRevY")->SetValue(false);
+
+    struct CaseT { int Key; uint32_t Keys; };
+    for (const CaseT C : { CaseT{ 0x0B, 0xA0000000 }, CaseT{ 0x02, 0x10000000 }, CaseT{ 0x52, 0xA0000000 }, CaseT{ 0x49, 0x90000000 },
+                           CaseT{ 0x39, 0x200 } })
+    {
+        EXPECT_TRUE(Client->HandleKey(KeyboardEventT{ KeyboardEventT::KEY_DOWN, C.Key }));
+        EXPECT_EQ(InGame().GetPlayerCommand().Keys, C.Keys) << C.Key;
+        Frame();
+        EXPECT_EQ(InGame().GetPlayerCommand().Keys, 0u) << "sent once";
+        EXPECT_EQ(InGame().GetPlayerCommand().Heading, 0);
+    }
+    EXPECT_FALSE(Client->HandleKey(KeyboardEventT{ KeyboardEventT::KEY_UP, 0x39 }));
+    EXPECT_TRUE(Client->HandleKey(KeyboardEventT{ KeyboardEventT::KEY_DOWN, 0x14 })) << "T without a chat GUI";
+}
+
+TEST_F(ClientTest, ChatGoesThroughTheServerAndIsShownUnchanged)
+{
+    Join();
+    ASSERT_TRUE(Run("say('100% sure, %s and %d')"));
+    for (int i = 0; i < 4 && InGame().GetChatScrollInfo().GetNrOfLines() == 0; i++) Frame();
+
+    ASSERT_EQ(InGame().GetChatScrollInfo().GetNrOfLines(), 1u);
+    EXPECT_EQ(InGame().GetChatScrollInfo().GetLine(0), "Kim: 100% sure, %s and %d");
+    EXPECT_TRUE(Printed("Kim: 100% sure, %s and %d\n"));
+
+    EXPECT_FALSE(Run("showPath(1, 2, 3)"));
+    EXPECT_TRUE(Printed("Usage:   showPath(Ax, Ay, Az, Bx, By, Bz)   (shows the path from A to B).\n"));
+    EXPECT_TRUE(Run("showPath(1, 2, 3, 4, 5, 6)"));
+}
+
+TEST_F(ClientTest, TheInGameViewDrawsTheWorldOrSaysWhatItWaitsFor)
+{
+    MatSys::RecordingRendererT                     Renderer;
+    const zn::ScopedOverrideT<MatSys::RendererI*> RendererScope(MatSys::Renderer, &Renderer);
+    Join();
+    for (int i = 0; i < 4; i++) Frame();
+
+    WorldLoader.Passes.clear();
+    Client->Render(0.0f);
+    ASSERT_FALSE(WorldLoader.Passes.empty());
+    EXPECT_EQ(WorldLoader.Passes.front(), "ambient");
+
+    // With the frame rate shown, a frame time of 0 counts as 0.0001 seconds.
+    SharedInterpreter().FindVar("showFPS")->SetValue(true);
+    Renderer.Draws.clear();
+    Client->Render(0.0f);
+    SharedInterpreter().FindVar("showFPS")->SetValue(false);
+    bool FoundFPS = false;
+    for (const MatSys::RecordedDrawT& D : Renderer.Draws)
+        FoundFPS |= D.Mesh.Type == MatSys::MeshT::Quads && D.Mesh.Vertices.Size() == 4 * std::string("FPS 10000.0").size() &&
+                    D.ModelToWorld.m[0][3] == 700.0f && D.ModelToWorld.m[1][3] == 584.0f;
+    EXPECT_TRUE(FoundFPS);
+
+    // Diagnostics of the world are printed and shown.
+    EnqueueString("CLIENT INFO: %s\n", "something");
+    Client->Render(0.02f);
+    EXPECT_TRUE(Printed("CLIENT INFO: something\n\n"));
+    const zn::ScrollInfoT& System = InGame().GetSystemScrollInfo();
+    EXPECT_EQ(System.GetLine(uint8_t(System.GetNrOfLines() - 1)), "CLIENT INFO: something");
+}
+
+TEST_F(ClientTest, AWorldThatFailsToLoadEndsTheConnection)
+{
+    WorldLoader.Known.clear();
+    ASSERT_TRUE(Run(ConnectTo(ServerPort)));
+    for (int i = 0; i < 10 && Client->GetStateID() != ClientStateT::InGame; i++) Frame();
+    for (int i = 0; i < 4 && Client->GetStateID() == ClientStateT::InGame; i++) Frame();
+
+    EXPECT_EQ(Client->GetStateID(), ClientStateT::Idle);
+    EXPECT_TRUE(Printed("Warning: Unable to open Zenthra world file.\n"));
+}
+
+TEST(ClientInGame, WorldNamesFromTheServerStayInsideTheGamesWorlds)
+{
+    zn::Testing::TestGameScopeT         Scope;
+    zn::ConsoleStringBufferT            Output;
+    const zn::ScopedOverrideT<zn::ConsoleI*> ConsoleScope(zn::Console, &Output);
+    ConVarT                             PortNr("test_inGamePortNr", 0, 0, "", 0, 65535);
+    ConVarT                             Name("test_inGameName", "Kim", 0, "", nullptr);
+    zn::Testing::TestClientWorldLoaderT Loader;
+    Loader.AcceptAll = true;
+    ClientT Client(ClientT::SettingsT{ PortNr, Name, Name }, Loader);
+    Client.ServerAddress = NetAddressT(127, 0, 0, 1, 9);
+    Client.NextState     = ClientStateT::InGame;
+
+    for (const char* Bad : { "../../etc/passwd", "a/b", "..", "" })
+    {
+        zn::ClientStateInGameT State(Client);
+        GameProtocol1T         ServerProtocol;
+        ArrayT<ArrayT<char>>   Reliable;
+        Reliable.PushBack(Msg::ToBytes(Msg::SC1_WorldInfoT{ "Fraymark", Bad, 1 }));
+        NetDataT& Packet = ServerProtocol.GetTransmitData(Reliable, ArrayT<char>());
+        State.HandlePacket(Packet, Client.ServerAddress);
+
+        EXPECT_EQ(Client.NextState, ClientStateT::Idle) << Bad;
+        EXPECT_EQ(State.GetWorld(), nullptr) << Bad;
+        Client.NextState = ClientStateT::InGame;
+    }
+    EXPECT_TRUE(Loader.Loaded.empty());
+    while (DequeueString()) {}
 }

@@ -40,7 +40,7 @@ namespace zn::Testing
         std::unique_ptr<ClientGameWorldI> LoadWorld(const std::string& FileName, ProgressFuncT Progress) override
         {
             Loaded.push_back(FileName);
-            if (!Known.count(FileName)) throw LoadErrorT("Unable to open Zenthra world file.");
+            if (!AcceptAll && !Known.count(FileName)) throw LoadErrorT("Unable to open Zenthra world file.");
             if (Progress) Progress(0.5f, "Reading");
             auto World = std::make_unique<TestClientGameWorldT>(Passes);
             Last = World.get();
@@ -54,6 +54,7 @@ namespace zn::Testing
         }
 
         std::set<std::string>    Known;
+        bool                     AcceptAll = false;   // every name gives a world
         std::vector<std::string> Loaded;
         std::vector<std::string> Passes;   // of every world it made
         TestClientGameWorldT*    Last = nullptr;   // the world made last; the client world owns it

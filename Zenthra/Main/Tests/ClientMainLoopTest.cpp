@@ -99,6 +99,7 @@ namespace
         void SetUpClientGuis(const std::string&, EngineClientI&) override {}
         void CallMainMenu(const char*, const char*) override {}
         zn::GuiSys::WindowT* GetClientWindow() override { return nullptr; }
+        zn::GuiSys::GuiI*    GetMainMenu() override { return nullptr; }
         zn::ConsoleI& GetLoopConsole() override { return Console; }
 
         bool CanActivateConsole() const override { return ConsoleExists && !ConsoleActive; }
