@@ -6,6 +6,7 @@
 #include "GuiSys/GuiMan.hpp"
 #include "GuiSys/ListBox.hpp"
 #include "GuiSys/LuaCall.hpp"
+#include "GuiSys/ModelWindow.hpp"
 #include "GuiSys/Window.hpp"
 #include "GuiSys/WindowLua.hpp"
 
@@ -26,7 +27,7 @@
 using namespace zn::GuiSys;
 
 const zn::TypeSys::TypeInfoT* const zn::GuiSys::BuiltInWindowClasses[] = {
-    &WindowT::TypeInfo, &ChoiceT::TypeInfo, &ListBoxT::TypeInfo, &EditWindowT::TypeInfo, nullptr
+    &WindowT::TypeInfo, &ChoiceT::TypeInfo, &ListBoxT::TypeInfo, &EditWindowT::TypeInfo, &ModelWindowT::TypeInfo, nullptr
 };
 
 namespace

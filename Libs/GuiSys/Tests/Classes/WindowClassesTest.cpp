@@ -12,7 +12,7 @@ TEST(WindowClasses, ScriptsCreateEveryClassByName)
 {
     Testing::GuiTestEnvT Env;
 
-    const char* const Classes[] = { "WindowT", "ChoiceT", "ListBoxT", "EditWindowT" };
+    const char* const Classes[] = { "WindowT", "ChoiceT", "ListBoxT", "EditWindowT", "ModelWindowT" };
     for (const char* Class : Classes)
     {
         GuiImplT Gui("root = gui:new('" + std::string(Class) + "', 'root') gui:SetRootWindow(root)", true);
