@@ -2,6 +2,8 @@
 #include "HumanPlayer.hpp"
 #include "PlayerMove.hpp"
 
+#include "Both/EntityManager.hpp"
+#include "Both/Network/NetData.hpp"
 #include "Both/ZenthraWorld.hpp"
 #include "ClipSys/CollisionModel.hpp"
 #include "Core/Testing/ScopedOverride.hpp"
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <vector>
 
 using zn::GameSys::PlayerCommandT;
@@ -181,5 +184,79 @@ TEST_F(PlayerMoveTest, HostileFrameTimesMoveNoFurtherThanAQuarterSecond)
         RunOneByOne(Player, { Command(Fraymark::Key_StrafeLeft, C.FrameTime) }, 0.02f);   // north, away from walls
         EXPECT_LE(length(Player.State.Origin - Before), C.MaxDistance) << C.Name;
         EXPECT_TRUE(std::isfinite(Player.State.Origin.x)) << C.Name;
+    }
+}
+
+// The engine's own road: the server writes the player's baseline and its frames, the client
+// reads them into an entity of its own, predicts each command as it is made and replays those
+// the server has not yet applied. With the server two commands behind and two of every three
+// frames lost, the prediction is the server's state bit for bit.
+TEST_F(PlayerMoveTest, TheClientsPredictionThroughTheWireIsTheServersState)
+{
+    zn::ZenthraWorldT   ClientWorld((GameDir + "/Worlds/Showpiece.zw").c_str(), false, nullptr);
+    zn::EntityManagerT& ServerEntities = World->GetEntityManager();
+    zn::EntityManagerT& ClientEntities = ClientWorld.GetEntityManager();
+
+    Fraymark::HumanPlayerT& Player = NewPlayer();   // created in frame 1
+    const uint32_t          ID     = Player.ID;
+
+    ArrayT<ArrayT<char>> BaseLines;
+    ServerEntities.WriteBaseLines(0, BaseLines);
+    ASSERT_EQ(BaseLines.Size(), 1u);
+    NetDataT BaseLine;
+    BaseLine.Data = BaseLines[0];
+    ASSERT_EQ(BaseLine.ReadByte(), 2);
+    ASSERT_TRUE(ClientEntities.CreateEntityFromBaseLine(BaseLine));
+
+    const std::vector<PlayerCommandT> Cmds = Walkabout();
+    constexpr uint32_t                Lag  = 2;   // commands the server has not seen yet
+    ArrayT<ArrayT<uint32_t>>          PVSLists;
+    uint32_t                          CurrentPVS = 0, ServerFrameNr = 1, AckedFrameNr = 0;
+    std::map<uint32_t, zn::GameSys::EntityStateBlockT> Predicted, ServerStates;   // by the newest command in them
+
+    for (uint32_t Nr = 1; Nr <= Cmds.size() + Lag; Nr++)
+    {
+        if (Nr <= Cmds.size()) { ASSERT_TRUE(ClientEntities.PredictCommand(ID, Cmds[Nr - 1], Nr)); }
+
+        const uint32_t Applied = Nr > Lag ? Nr - Lag : 0;   // the newest command the server applies now
+        if (Applied) ServerEntities.ApplyNamedValue(ID, &Cmds[Applied - 1], "PlayerCommand");
+        ServerEntities.Think(0.02f, ++ServerFrameNr);
+        ServerStates[Applied] = Player.State;
+
+        NetDataT Frame;
+        ServerEntities.WriteFrameUpdate(ID, ServerFrameNr, AckedFrameNr, PVSLists, CurrentPVS, Frame);
+        if (Nr % 3 != 0 && Nr <= Cmds.size()) continue;   // lost on the way
+
+        ASSERT_EQ(Frame.ReadByte(), 3);
+        const uint32_t FrameNr = Frame.ReadLong(), DeltaFrameNr = Frame.ReadLong();
+        bool Updated = false;
+        while (Frame.ReadPos < Frame.Data.Size())
+        {
+            ASSERT_EQ(Frame.ReadByte(), 4);
+            const uint32_t EntityID = Frame.ReadLong(), FieldMask = Frame.ReadLong();
+            ASSERT_TRUE(ClientEntities.ParseEntityUpdate(EntityID, DeltaFrameNr, FrameNr, FieldMask, Frame));
+            Updated = true;
+        }
+        if (!Updated)   // unchanged since the frame the client acknowledged: carried forward, as the client world does
+        {
+            NetDataT Nothing;
+            ASSERT_TRUE(ClientEntities.ParseEntityUpdate(ID, DeltaFrameNr, FrameNr, 0, Nothing));
+        }
+        ASSERT_FALSE(Frame.ReadOfl);
+        AckedFrameNr = FrameNr;
+
+        // The prediction from the state received, through the commands the server has yet to apply.
+        const uint32_t Newest = std::min<uint32_t>(Nr, uint32_t(Cmds.size()));
+        ASSERT_TRUE(ClientEntities.ReplayCommands(ID, Applied, Newest));
+        Predicted[Newest] = *ClientEntities.GetPredictedState(ID);
+        ExpectSameMotion(ClientEntities.GetGameEntity(ID)->State, Player.State, "the state received");
+    }
+
+    // Each prediction is what the server reached when it had applied the same commands.
+    ASSERT_GT(Predicted.size(), 50u);
+    for (const auto& [Nr, State] : Predicted)
+    {
+        ASSERT_NE(ServerStates.count(Nr), 0u);
+        ExpectSameMotion(State, ServerStates.at(Nr), ("predicted through command " + std::to_string(Nr)).c_str());
     }
 }
