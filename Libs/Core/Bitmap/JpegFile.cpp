@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace zn::BitmapCodecs;
@@ -18,6 +19,9 @@ namespace
 {
     // A Huffman-coded image needs at least one bit per 8 x 8 block for its DC values.
     constexpr uint64_t MaxPixelsPerFileByte = 64 * 8;
+    // Arithmetic coding has no such floor (a flat 1024 x 1024 image fits in about 100 bytes):
+    // its images are trusted up to 4096 x 4096 pixels whatever the file's size.
+    constexpr uint64_t MaxArithmeticPixelsOfAnyFile = 4096 * 4096;
     constexpr size_t   SourceBufferSize     = 4096;
 
     [[noreturn]] void JpegErrorExit(j_common_ptr Info)
@@ -130,7 +134,9 @@ void zn::BitmapCodecs::LoadJpeg(FileSys::InFileI& File, BitmapT& Bmp)
     jpeg_read_header(Info, TRUE);
 
     // Checked before the decompressor allocates its buffers for the image.
-    AllocatePixels(Bmp, Info->image_width, Info->image_height, MaxPixelsOfFile(File.GetSize(), MaxPixelsPerFileByte));
+    uint64_t MaxPixels = MaxPixelsOfFile(File.GetSize(), MaxPixelsPerFileByte);
+    if (Info->arith_code) MaxPixels = std::max(MaxPixels, MaxArithmeticPixelsOfAnyFile);
+    AllocatePixels(Bmp, Info->image_width, Info->image_height, MaxPixels);
 
     Info->out_color_space = JCS_RGB;
     jpeg_start_decompress(Info);

@@ -75,11 +75,11 @@ namespace
     }
 
     // A valid jpg with the size in its start-of-frame marker replaced.
-    BytesT JpegWithSize(uint16_t SizeX, uint16_t SizeY)
+    BytesT JpegWithSize(uint16_t SizeX, uint16_t SizeY, bool Arithmetic = false)
     {
-        BytesT b = WriteJpeg(8, 8, JCS_RGB, 3, {50, 60, 70});
+        BytesT b = WriteJpeg(8, 8, JCS_RGB, 3, {50, 60, 70}, Arithmetic);
         for (size_t i = 0; i + 8 < b.size(); i++)
-            if (b[i] == 0xFF && b[i + 1] == 0xC0)
+            if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC9))   // baseline, or arithmetic
             {
                 b[i + 5] = uint8_t(SizeY >> 8); b[i + 6] = uint8_t(SizeY);
                 b[i + 7] = uint8_t(SizeX >> 8); b[i + 8] = uint8_t(SizeX);
@@ -161,6 +161,10 @@ namespace
             {"jpg empty file", "a.jpg", BytesT()},
             {"jpg not a jpeg", "a.jpg", BytesT(100, 0x42)},
             {"jpg larger than the file", "a.jpg", JpegWithSize(20000, 20000)},
+            // arithmetic coding packs a flat image into far less than a bit per 8 x 8 block
+            {"jpg arithmetic-coded, flat", "a.jpg", WriteJpeg(1024, 1024, JCS_GRAYSCALE, 1, {90}, true), 1024, 1024,
+             std::vector<uint32_t>(1024 * 1024, Rgba(90, 90, 90)), 1},
+            {"jpg arithmetic-coded, larger than the file", "a.jpg", JpegWithSize(20000, 20000, true)},
 
             // names
             {"other extension", "a.gif", Bmp(BmpHeaderT())},

@@ -4,6 +4,7 @@
 // Test support: a directory of the test's own, mounted as the global file manager's only file
 // system, and writers of image files (bmp and tga by hand, png and jpg with the libraries).
 #include "Core/Bitmap/Bitmap.hpp"
+#include "Core/Testing/TempDir.hpp"
 #include "FileSys/FileManImpl.hpp"
 
 #include <gtest/gtest.h>
@@ -14,36 +15,26 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <jpeglib.h>
 #include <png.h>
 #include <zip.h>
 
 using BytesT = std::vector<uint8_t>;
 
-// A fresh directory (tests run in parallel, also from other checkouts) mounted with the mount name "", so that names
-// relative to it load through BitmapT's file constructor. Undone at the end of the test.
+// A fresh directory of the test's own, mounted with the mount name "", so that names relative to
+// it load through BitmapT's file constructor. Undone at the end of the test.
 class ImageFileTest : public ::testing::Test
 {
 protected:
     ImageFileTest()
-        : Dir(std::filesystem::temp_directory_path() /
-              ("zn_bitmap_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        : Dir(Temp.Path()),
           PrevFileManager(zn::FileSys::FileManager)
     {
-        std::filesystem::remove_all(Dir);
-        std::filesystem::create_directories(Dir);
         FileMan.Mount(zn::FileSys::FILESYS_LOCAL_DIR, Dir.string() + "/", "", "");
         zn::FileSys::FileManager = &FileMan;
     }
 
-    ~ImageFileTest() override
-    {
-        zn::FileSys::FileManager = PrevFileManager;
-        std::filesystem::remove_all(Dir);
-    }
+    ~ImageFileTest() override { zn::FileSys::FileManager = PrevFileManager; }
 
     std::string Path(const std::string& Name) const { return (Dir / Name).string(); }
 
@@ -59,6 +50,7 @@ protected:
         return BytesT(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     }
 
+    const zn::TempDirT          Temp{"zn_bitmap"};
     const std::filesystem::path Dir;
     zn::FileSys::FileManImplT   FileMan;
     zn::FileSys::FileManI*      PrevFileManager;
@@ -140,8 +132,10 @@ inline BytesT WritePng(const PngSpecT& Spec)
     return Out;
 }
 
-// A jpg file written by libjpeg, every pixel the same Components bytes.
-inline BytesT WriteJpeg(uint32_t SizeX, uint32_t SizeY, J_COLOR_SPACE ColourSpace, int Components, const BytesT& Pixel)
+// A jpg file written by libjpeg, every pixel the same Components bytes; Huffman-coded unless
+// Arithmetic.
+inline BytesT WriteJpeg(uint32_t SizeX, uint32_t SizeY, J_COLOR_SPACE ColourSpace, int Components, const BytesT& Pixel,
+                        bool Arithmetic = false)
 {
     jpeg_compress_struct Info;
     jpeg_error_mgr       Errors;
@@ -156,6 +150,7 @@ inline BytesT WriteJpeg(uint32_t SizeX, uint32_t SizeY, J_COLOR_SPACE ColourSpac
     Info.input_components = Components;
     Info.in_color_space   = ColourSpace;
     jpeg_set_defaults(&Info);
+    Info.arith_code = Arithmetic;
     jpeg_start_compress(&Info, TRUE);
 
     BytesT Row;
