@@ -134,6 +134,8 @@ MaterialT* MaterialManagerImplT::GetMaterial(const std::string& MaterialName)
     const auto It = Materials.find(MaterialName);
     if (It != Materials.end()) return It->second;
 
+    // The source location callers know this message by; the path is written with '/' as every
+    // path on this platform.
     std::printf("%s (%u): GetMaterial(\"%s\") returns NULL.\n", "Libs/MaterialSystem/MaterialManagerImpl", 324u,
                 MaterialName.c_str());
     return nullptr;

@@ -3,6 +3,7 @@
 #include "Core/TextParser/TextParser.hpp"
 #include "FileSys/FileManImpl.hpp"
 #include "Console/SilentConsole.hpp"
+#include "Core/Testing/TempDir.hpp"
 #include "../Tests/ZipWriter.hpp"
 
 #include <benchmark/benchmark.h>
@@ -19,9 +20,9 @@ namespace
 {
     namespace fs = std::filesystem;
 
-    const fs::path WorkDir = fs::temp_directory_path() / "zn_filesys_bench";
-    const fs::path Script  = WorkDir / "script.zmat";
-    const fs::path Archive = WorkDir / "entries.zip";
+    // The generated files, in a directory of this run's own (set up by main).
+    fs::path Script;
+    fs::path Archive;
     const int      EntryCount = 200;
 
     std::string EntryName(int i) { return "Textures/Entry" + std::to_string(i) + ".bin"; }
@@ -151,7 +152,9 @@ BENCHMARK(MinizipZipEntries)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    fs::create_directories(WorkDir);
+    const zn::TempDirT WorkDir("zn_filesys_bench");
+    Script  = WorkDir.Path() / "script.zmat";
+    Archive = WorkDir.Path() / "entries.zip";
     MakeScript();
     MakeArchive();
 
@@ -160,7 +163,6 @@ int main(int argc, char** argv)
     Reporter.PrintRatio("TextParserTokens", "IfstreamWords");
     Reporter.PrintRatio("FileManZipEntries", "MinizipZipEntries");
 
-    fs::remove_all(WorkDir);
     benchmark::Shutdown();
     return 0;
 }

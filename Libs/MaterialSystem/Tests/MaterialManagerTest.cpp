@@ -37,7 +37,7 @@ TEST_F(MaterialManagerTest, RegistersEveryKeywordAndReadsItBack)
     const std::string File = std::string(ZN_TEST_DATA_DIR) + "/AllKeywords.zmat";
 
     const ArrayT<MaterialT*> New = Manager.RegisterMaterialScript(File, "Games/Test/");
-    EXPECT_EQ(Names(New), "Walls/Brick Walls/Plain");
+    EXPECT_EQ(Names(New), "Walls/Brick Walls/Plain Walls/Glass");
 
     const MaterialT* m = Manager.GetMaterial("Walls/Brick");
     ASSERT_NE(m, nullptr);
@@ -85,18 +85,32 @@ TEST_F(MaterialManagerTest, RegistersEveryKeywordAndReadsItBack)
     EXPECT_EQ(m->ClipFlags, 0x11u);
     EXPECT_EQ(m->SurfaceType, MaterialT::ST_Metal);
     EXPECT_EQ(m->EditorImage.GetString(), "Textures/brick_editor.jpg");
-    EXPECT_EQ(m->RadiantExitance[0], 2.0f);
-    EXPECT_EQ(m->RadiantExitance[2], 1.0f);
+    const float RadiantExitance[3] = { 2.0f, 2.0f, 1.0f };
+    const float Irradiance[3] = { 1.0f, 0.9f, 0.8f };
+    const float Direction[3]  = { 0.0f, 0.0f, -1.0f };
+    for (int i = 0; i < 3; i++)
+    {
+        EXPECT_EQ(m->RadiantExitance[i], RadiantExitance[i]) << i;
+        EXPECT_EQ(m->SunlightIrradiance[i], Irradiance[i]) << i;
+        EXPECT_EQ(m->SunlightDirection[i], Direction[i]) << i;
+    }
     EXPECT_EQ(m->RadiantExitanceImage.GetString(), "Textures/glow.png");
     EXPECT_EQ(m->RadiantExitanceImageScale, 3.0f);
-    EXPECT_EQ(m->SunlightIrradiance[1], 0.9f);
-    EXPECT_EQ(m->SunlightDirection[2], -1.0f);
     EXPECT_TRUE(m->AlphaModulatesRadiosityLight);
 
     const MaterialT* Plain = Manager.GetMaterial("Walls/Plain");
     ASSERT_NE(Plain, nullptr);
-    EXPECT_EQ(Plain->Blue.FloatValue, 0.5f);
+    for (const ExpressionT* e : { &Plain->Red, &Plain->Green, &Plain->Blue }) EXPECT_EQ(e->FloatValue, 0.5f);
     EXPECT_EQ(Plain->Alpha.FloatValue, 1.0f);
+
+    const MaterialT* Glass = Manager.GetMaterial("Walls/Glass");
+    ASSERT_NE(Glass, nullptr);
+    for (const ExpressionT* e : { &Glass->Red, &Glass->Green, &Glass->Blue, &Glass->Alpha })
+    {
+        ASSERT_EQ(e->Type, ExpressionT::Mul);
+        EXPECT_EQ(e->Child1->FloatValue, 0.5f);
+        EXPECT_EQ(e->Child2->Type, ExpressionT::SymbolTime);
+    }
 
     // The same name again: nothing new, nothing changed.
     EXPECT_EQ(Manager.RegisterMaterialScript(File, "Games/Test/").Size(), 0u);
@@ -135,6 +149,15 @@ TEST_F(MaterialManagerTest, DuplicatesAndSyntaxErrorsKeepWhatCameFirst)
     const std::string Out = testing::internal::GetCapturedStdout();
 
     EXPECT_NE(Out.find("File " + First + ", material \"one\": duplicate definition (ignored).\n"), std::string::npos) << Out;
+
+    // The same file under another spelling is read again; all it defines is then a duplicate.
+    const std::string Respelled = (Dir / "." / "a.zmat").string();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Manager.RegisterMaterialScript(Respelled, "").Size(), 0u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "File " + Respelled + ", material \"one\": duplicate definition (ignored).\n"
+              "File " + Respelled + ", material \"two\": duplicate definition (ignored).\n"
+              "File " + Respelled + ", material \"one\": duplicate definition (ignored).\n");
     EXPECT_NE(Out.find("Error parsing " + Broken + " at input byte "), std::string::npos) << Out;
     EXPECT_EQ(Manager.GetMaterial("one")->Red.FloatValue, 0.1f);
     EXPECT_TRUE(Manager.GetMaterial("four")->NoDraw);
