@@ -1,4 +1,5 @@
 #include "InterpreterFixture.hpp"
+#include "Core/Testing/TempDir.hpp"
 
 #include <climits>
 #include <filesystem>
@@ -252,8 +253,8 @@ TEST_F(InterpreterTest, ListShowsOnlyNamesWithThePrefixInRows)
 
 TEST_F(InterpreterTest, PersistentVariablesAreAppendedAndReadBack)
 {
-    const std::filesystem::path Dir = std::filesystem::temp_directory_path() / ("zn_persist_" + std::to_string(getpid()));
-    std::filesystem::create_directories(Dir);
+    const zn::TempDirT Temp("zn_persist");
+    const std::filesystem::path& Dir = Temp.Path();
     const std::filesystem::path Previous = std::filesystem::current_path();
     std::filesystem::current_path(Dir);
 
@@ -276,5 +277,4 @@ TEST_F(InterpreterTest, PersistentVariablesAreAppendedAndReadBack)
     EXPECT_EQ(Volume.GetValueDouble(), 0.5);
 
     std::filesystem::current_path(Previous);
-    std::filesystem::remove_all(Dir);
 }

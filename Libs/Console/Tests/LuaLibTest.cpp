@@ -1,4 +1,5 @@
 #include "InterpreterFixture.hpp"
+#include "Core/Testing/TempDir.hpp"
 
 #include "Console/ConsoleInterpreterLuaLib.hpp"
 #include "Console/ConsoleLuaLib.hpp"
@@ -44,7 +45,8 @@ TEST_F(InterpreterTest, ConsoleLibraryPrintsStringFormsOnly)
 TEST_F(InterpreterTest, ConsoleGetDirListsEntriesByFilter)
 {
     namespace fs = std::filesystem;
-    const fs::path Dir = fs::temp_directory_path() / ("zn_getdir_" + std::to_string(getpid()));
+    const zn::TempDirT Temp("zn_getdir");
+    const fs::path& Dir = Temp.Path();
     fs::create_directories(Dir / "b_dir");
     fs::create_directories(Dir / "d_dir");
     std::ofstream(Dir / "a_file.txt") << "x";
@@ -74,7 +76,6 @@ TEST_F(InterpreterTest, ConsoleGetDirListsEntriesByFilter)
         lua_pop(Gui.L, 1);
     }
     EXPECT_EQ(TakeOutput(), "");
-    fs::remove_all(Dir);
 }
 
 TEST_F(InterpreterTest, CiLibraryReachesTheInterpreterFromAnotherState)

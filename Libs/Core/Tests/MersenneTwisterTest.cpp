@@ -1,4 +1,5 @@
 #include "Core/Util/MersenneTwister.hpp"
+#include "Core/Testing/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -90,8 +91,8 @@ TEST(MersenneTwister, HashDiffersForTheSameTick)
 TEST(MersenneTwister, SeedsFromFileOrElseFromTimeAndClock)
 {
     namespace fs = std::filesystem;
-    const fs::path Dir = fs::temp_directory_path() / ("zn_mt_seed_test_" + std::to_string(getpid()));   // runs of other builds may overlap
-    fs::create_directories(Dir);
+    const zn::TempDirT Temp("zn_mt_seed_test");
+    const fs::path& Dir = Temp.Path();
 
     uint32_t Words[MersenneTwisterT::StateSize];
     for (uint32_t i = 0; i < MersenneTwisterT::StateSize; i++) Words[i] = i * 2654435761u;
@@ -114,5 +115,4 @@ TEST(MersenneTwister, SeedsFromFileOrElseFromTimeAndClock)
         EXPECT_NE(A.RandInt(), B.RandInt()) << Name;
     }
 
-    fs::remove_all(Dir);
 }
