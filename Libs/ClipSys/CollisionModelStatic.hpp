@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 
 class MapSourceEntityT;
@@ -19,16 +20,17 @@ class MaterialT;
 namespace zn::ClipSys
 {
     // An immutable collision model of convex brushes, polygons (triangles and quads) and terrain
-    // references, sorted into an axis-aligned split tree. It owns its elements, tree and vertices;
-    // materials and terrains stay their owners'. Elements point into the model's arrays, so a
-    // model is neither copied nor moved. Queries change only the visit marks and the brush lists
-    // that hull sweeps make on first use; no two queries may run at the same time.
+    // references, sorted into an axis-aligned split tree. It owns its elements, tree, vertices and
+    // physics shape; materials and terrains stay their owners'. Elements point into the model's
+    // arrays, so a model is neither copied nor moved. Queries change only the visit marks and the
+    // brush lists that hull sweeps make on first use; no two queries may run at the same time.
     class CollisionModelStaticT : public CollisionModelT
     {
     public:
         static constexpr uint32_t NoVertex = 0xFFFFFFFF;   // the fourth vertex of a triangle
 
         struct NodeT;
+        class  BulletAdapterT;   // CollisionModelStaticBulletAdapter.hpp
 
         struct PolygonT
         {
@@ -104,7 +106,7 @@ namespace zn::ClipSys
         void     TraceConvexSolid(const SweepHullT& TraceSolid, const Vector3T<double>& Start, const Vector3T<double>& Ray,
                                   uint32_t ClipMask, TraceHitT& Result) const override;
         void     TraceRay(const Vector3T<double>& Start, const Vector3T<double>& Ray, uint32_t ClipMask, TraceHitT& Result) const override;
-        btCollisionShape* GetPhysicsShape() const override { return nullptr; }
+        btCollisionShape* GetPhysicsShape() const override;
 
         // Read access for the world's tools and the tests.
         const std::string&              GetName() const { return Name; }
@@ -140,6 +142,16 @@ namespace zn::ClipSys
                               const uint32_t* VertIndices, unsigned long NrOfVertIndices,
                               const SweepHullT::EdgeT* Edges, unsigned long NrOfEdges, uint32_t BrushContents, TraceHitT& Result) const;
 
+        // Deletes the adapter where its type is complete, so that users of this header need no
+        // physics library headers.
+        struct BulletAdapterDeleteT
+        {
+            void operator()(BulletAdapterT* Adapter) const;
+        };
+        using BulletAdapterPtrT = std::unique_ptr<BulletAdapterT, BulletAdapterDeleteT>;
+
+        static BulletAdapterPtrT NewBulletAdapter(const CollisionModelStaticT& Model);
+
         static unsigned long CheckCount;
 
         ItemPoolT<NodeT>                     NodePool;
@@ -156,6 +168,7 @@ namespace zn::ClipSys
         ArrayT<uint32_t>                     SideVertIndices;
         ArrayT<Vector3T<double>>             Vertices;
         ArrayT<CollTerrainRefT>              TerrainRefs;
+        BulletAdapterPtrT                    BulletAdapter = NewBulletAdapter(*this);   // last: destroyed first
     };
 
     // The clip classes of a material; a missing material clips nothing.

@@ -1,7 +1,9 @@
 // Reads a collision model record from arbitrary bytes, as the world loader does. Every path must
 // end in a model or a LoadErrorT. A model that was read is written, read back and written again:
-// both writings must be the same bytes. Then it is traced and queried, which must not fail.
+// both writings must be the same bytes. Then it is traced and queried, and its physics shape
+// walks its triangles, which must not fail.
 #include "ClipSys/CollisionModelStatic.hpp"
+#include "ClipSys/CollisionModelStaticBulletAdapter.hpp"
 #include "ClipSys/SweepHull.hpp"
 #include "ClipSys/TraceHit.hpp"
 
@@ -61,6 +63,13 @@ namespace
                 if ((i & Bit) == 0) Hull.Edges.PushBack(SweepHullT::EdgeT{ i, i | Bit });
         return Hull;
     }
+
+    struct CountTrianglesT : public btTriangleCallback
+    {
+        void processTriangle(btVector3*, int, int) override { Count++; }
+
+        unsigned long Count = 0;
+    };
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -101,5 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         if (!(RayHit.Fraction >= 0 && RayHit.Fraction <= 1.0 && BoxHit.Fraction >= 0 && BoxHit.Fraction <= 1.0)) __builtin_trap();
         Model->ContentsAt(Start, 10, 0xFF);
     }
+
+    const btConcaveShape& Shape = *static_cast<const btConcaveShape*>(Model->GetPhysicsShape());
+    btVector3 Min, Max;
+    Shape.getAabb(btTransform::getIdentity(), Min, Max);
+    CountTrianglesT Triangles;
+    Shape.processAllTriangles(&Triangles, btVector3(-1e6f, -1e6f, -1e6f), btVector3(1e6f, 1e6f, 1e6f));
     return 0;
 }
