@@ -74,6 +74,15 @@ bool RendererClassicGLT::Initialize()
     glActiveTexture(GL_TEXTURE0);
 
     SetAmbientLightColor(1.0f, 1.0f, 1.0f);   // unlit things show their own colours until told otherwise
+
+    // The window set the perspective projection of its size: it is the renderer's own from here
+    // on, so that the 3D view starts from it.
+    GLfloat Proj[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, Proj);
+    MatrixT WindowProjection;
+    for (int r = 0; r < 4; r++)
+        for (int c = 0; c < 4; c++) WindowProjection.m[r][c] = Proj[c * 4 + r];   // OpenGL's order is by columns
+    SetMatrix(Projection, WindowProjection);
     return true;
 }
 

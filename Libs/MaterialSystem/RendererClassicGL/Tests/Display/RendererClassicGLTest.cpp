@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -157,6 +159,15 @@ TEST_F(RendererClassicGLTest, SupportedOnlyWithACurrentContextAndChosenAutomatic
     EXPECT_GE(R->GetPreferenceNr(), 10);
     EXPECT_TRUE(R->Initialize());
     EXPECT_NE(std::string(R->GetDescription()), "");
+
+    // The perspective projection that the window set for its size is the renderer's own, the
+    // one the 3D views start from: 67.5 degrees high, the window's aspect, near plane 100.
+    const MatrixT& P = R->GetMatrix(RendererI::Projection);
+    const float    f = 1.0f / std::tan(0.5890486225481251f);
+    EXPECT_NEAR(P.m[1][1], f, 1e-5f);
+    EXPECT_NEAR(P.m[0][0], f * float(Height) / float(Width), 1e-5f);
+    EXPECT_NEAR(P.m[3][2], -1.0f, 1e-6f);
+    EXPECT_NEAR(P.m[2][3], -200.0f, 1e-3f);
 }
 
 TEST_F(RendererClassicGLTest, DrawsDiffuseMapsLightmapsAmbientColourAndBlending)
