@@ -256,7 +256,10 @@ namespace zn::Sanity
             char Name[300];
             std::snprintf(Name, sizeof(Name), "LM_%s_%02lu", BaseName.c_str(), i);
             std::printf("%s\n", Name);
-            World.LightMapMan.Bitmaps[i]->SaveToDisk((std::string(Name) + ".png").c_str());
+
+            // A sheet that could not be written must not pass for exported.
+            const std::string FileName = std::string(Name) + ".png";
+            if (!World.LightMapMan.Bitmaps[i]->SaveToDisk(FileName.c_str())) std::printf("Could not write \"%s\".\n", FileName.c_str());
         }
     }
 

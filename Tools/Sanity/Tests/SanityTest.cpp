@@ -159,6 +159,11 @@ namespace
     {
         EXPECT_EQ(Run({ BuildRoom(), "-ExportLightMaps" }), "LM_Room_00\n");
         EXPECT_TRUE(std::filesystem::is_regular_file(Temp / "LM_Room_00.png"));
+
+        // A sheet whose file cannot be written says so.
+        std::filesystem::remove(Temp / "LM_Room_00.png");
+        std::filesystem::create_directory(Temp / "LM_Room_00.png");
+        EXPECT_EQ(Run({ BuildRoom(), "-ExportLightMaps" }), "LM_Room_00\nCould not write \"LM_Room_00.png\".\n");
     }
 
     // Three leaves: 0 (inner) sees 2 (outer), but not the other way round; leaf 0 has two portals.
