@@ -7,6 +7,7 @@
 #include "Core/Util/ScopedOverride.hpp"
 #include "FileSys/DefaultMounts.hpp"
 #include "FileSys/FileManImpl.hpp"
+#include "FileSys/FileSystem.hpp"
 #include "MaterialSystem/MaterialManager.hpp"
 
 #include <cctype>
@@ -104,7 +105,7 @@ namespace zn::Sanity
         }
 
         const bool        Normal        = ArgC == 2;
-        const std::string WorldFileName = ArgV[1];
+        const std::string WorldFileName = FileSys::ToSlashes(ArgV[1]);   // a typed backslash separates as a slash does
 
         if (Normal) std::printf("\nZenthra Paranoia Tool, Version 02 (%s)\n\n", __DATE__);
 

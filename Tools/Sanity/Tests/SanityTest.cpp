@@ -147,6 +147,7 @@ namespace
         const std::string World = BuildRoom();
 
         EXPECT_EQ(Run({ World, "-exportpvs" }), "    0:     0 \n    1: \n    2: \n    3: \n    4: \n    5: \n    6: \n");
+        EXPECT_EQ(Run({ "Games\\G\\Worlds\\Room.zw", "-exportpvs" }), Run({ World, "-exportpvs" }));   // typed backslashes separate too
 
         // Walls first (the room's first face), then floor and ceiling; areas in square metres.
         EXPECT_EQ(Run({ World, "-PrintMatCounts" }),
