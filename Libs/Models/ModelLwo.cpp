@@ -126,9 +126,9 @@ void ModelLwoT::AddLayer(const LwoLayerT& Layer)
         throw LoadError();
     }
 
-    if (Surfaces.size() > 1)
-        zn::Console->Warning(Format("LWO layer uses %lu materials and thus has been duplicated into %lu meshes.\n", long(Surfaces.size()), long(Surfaces.size())));
-
+    // All meshes of the layer (and the warnings of their materials) come before the note that
+    // the layer was split, and that before the warnings of the polygons.
+    const unsigned long FirstMesh = Meshes.Size();
     for (const LwoSurfaceT* Surface : Surfaces)
     {
         Meshes.PushBackEmpty();
@@ -144,6 +144,15 @@ void ModelLwoT::AddLayer(const LwoLayerT& Layer)
             for (int c = 0; c < 3; c++) W.Pos[c] = Point.Pos[c];
             Mesh.Weights.PushBack(W);
         }
+    }
+
+    if (Surfaces.size() > 1)
+        zn::Console->Warning(Format("LWO layer uses %lu materials and thus has been duplicated into %lu meshes.\n", long(Surfaces.size()), long(Surfaces.size())));
+
+    for (std::size_t s = 0; s < Surfaces.size(); s++)
+    {
+        const LwoSurfaceT* const Surface = Surfaces[s];
+        MeshT&                   Mesh    = Meshes[FirstMesh + s];
 
         std::vector<std::vector<int>> VerticesOfPoint(NumPoints);
 

@@ -150,6 +150,27 @@ TEST_F(LwoModelTest, EachSurfaceOfALayerIsAMesh)
     EXPECT_EQ(Renderer.Draws[1].RenderMaterial, Model->GetMeshes()[1].RenderMaterial);
 }
 
+TEST_F(LwoModelTest, MaterialWarningsComeBeforeTheSplitAndThePolygons)
+{
+    ObjectT O = Quad();
+    O.Tags        = { "Models/GoneA", "Models/GoneB" };
+    O.Polygons    = { { 0, 1, 2 }, { 0, 2, 3 } };
+    O.PolygonTags = { 0, 1 };
+    O.PointUVs.clear();
+    const auto Model = Load(O);
+    ASSERT_TRUE(Model) << Warnings();
+
+    const std::string W     = Warnings();
+    const std::size_t GoneA = W.find("unknown material \"Models/GoneA\"");
+    const std::size_t GoneB = W.find("unknown material \"Models/GoneB\"");
+    const std::size_t Split = W.find("duplicated into 2 meshes");
+    const std::size_t NoUV  = W.find("No TXUV data found");
+    ASSERT_NE(NoUV, std::string::npos) << W;
+    EXPECT_LT(GoneA, GoneB) << W;
+    EXPECT_LT(GoneB, Split) << W;
+    EXPECT_LT(Split, NoUV) << W;
+}
+
 TEST_F(LwoModelTest, CornerCoordinatesBeforePointCoordinates)
 {
     // Point 1 has its own coordinates in polygon 0 only; corners of one point with equal
