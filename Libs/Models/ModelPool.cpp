@@ -3,6 +3,8 @@
 #include "Models/ModelDummy.hpp"
 #include "Models/ModelLoaders.hpp"
 
+#include <algorithm>
+
 namespace
 {
     // Static initialisation makes the pool, so it exists before main.
@@ -22,8 +24,13 @@ ModelPoolT::ModelPoolT()
     RefCounts.push_back(1);   // the pool's own reference, never released
 }
 
-unsigned long ModelPoolT::Acquire(const std::string& FileName)
+unsigned long ModelPoolT::Acquire(const std::string& RequestedName)
 {
+    // Names from world files and scripts may use Windows separators: the model answers to the
+    // name with slashes, so that both spellings share it and its file can be opened.
+    std::string FileName = RequestedName;
+    std::replace(FileName.begin(), FileName.end(), '\\', '/');
+
     for (unsigned long i = 0; i < Models.size(); i++)
         if (Models[i] && Models[i]->GetFileName() == FileName)
         {

@@ -17,9 +17,10 @@ class ModelPoolT
 public:
     static ModelPoolT& Get();
 
-    // The slot of the model that answers to FileName, loaded now if no slot has it, with its
-    // count raised by one. A file that cannot be loaded becomes a dummy under that name; only
-    // exceptions other than ModelT::LoadError leave, and then nothing is placed.
+    // The slot of the model that answers to FileName (with every backslash taken as a slash),
+    // loaded now if no slot has it, with its count raised by one. A file that cannot be loaded
+    // becomes a dummy under that name; only exceptions other than ModelT::LoadError leave, and
+    // then nothing is placed.
     unsigned long Acquire(const std::string& FileName);
 
     void AddRef(unsigned long Index);

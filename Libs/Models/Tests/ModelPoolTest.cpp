@@ -89,6 +89,19 @@ TEST_F(ModelPoolTest, SharedByNameCountedAndSlotReused)
     EXPECT_EQ(Pool().GetNrOfSlots(), SlotsBefore);
 }
 
+TEST_F(ModelPoolTest, BackslashesInNamesAreSlashes)
+{
+    Write("Sub/Lod.dlod", "Missing.mdl 0 100\n");
+    testing::internal::CaptureStdout();
+    const ModelProxyT Windows(Name("Sub\\Lod.dlod"));
+    const ModelProxyT Linux(Name("Sub/Lod.dlod"));
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(typeid(*Windows.GetModel()), typeid(ModelDlodT));
+    EXPECT_EQ(Windows.GetFileName(), Name("Sub/Lod.dlod"));
+    EXPECT_EQ(Windows.GetModel(), Linux.GetModel());
+}
+
 TEST_F(ModelPoolTest, LoaderChosenByCaseSensitiveEnding)
 {
     const struct { const char* Name; const std::type_info& Type; } Cases[] = {
