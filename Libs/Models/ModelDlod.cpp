@@ -83,10 +83,8 @@ ModelDlodT::ModelDlodT(const std::string& FileName_)
 
     for (const MemberT& M : Members)
     {
-        std::string Name = Dir + M.Name;   // never absolute: always below the list's directory
-        std::replace(Name.begin(), Name.end(), '\\', '/');
-
-        Models.PushBack(ModelProxyT(Name));
+        // Never absolute: always below the list's directory (the pool takes backslashes as slashes).
+        Models.PushBack(ModelProxyT(Dir + M.Name));
         StartRange.PushBack(M.Start);
         EndRange.PushBack(M.End);
     }
