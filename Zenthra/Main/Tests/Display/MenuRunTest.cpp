@@ -268,3 +268,44 @@ TEST_F(MenuRunTest, TheMouseLightsUpTheButtonUnderItAndQuitEndsTheProgram)
     const auto Result = Wait(Program, std::chrono::seconds(20));
     EXPECT_EQ(Result.ExitCode, 0);
 }
+
+TEST_F(MenuRunTest, StartingTheGameShowsTheDemoWorldAroundThePlayer)
+{
+    const pid_t Program = StartClient();
+    const ShotT Menu = Shoot(true);
+    if (!Menu.IsValid())
+    {
+        EndProgram();
+        Wait(Program);
+        FAIL() << "no screenshot of the main menu";
+    }
+
+    // "Start game" lies 16 to 60 units above the cursor, which starts in the middle.
+    FocusProgram();
+    Input.Motion(0, -40);
+    Input.Flush();
+    std::this_thread::sleep_for(300ms);
+    Input.Button(1, true);
+    Input.Button(1, false);
+    Input.Flush();
+
+    // The local server loads the world, the client joins it and shows the room from the player
+    // start: brick walls and no menu title. The world may take a few frames to come.
+    const auto IsBrickRed = [](int r, int g, int b) { return r > g + 25 && r > b + 25; };
+    const RectT Middle    = { 100, 100, 540, 380 };
+    ShotT       InGame;
+    const auto  End = std::chrono::steady_clock::now() + 20s;
+    do
+    {
+        std::this_thread::sleep_for(500ms);
+        InGame = Shoot(false);
+    } while (InGame.IsValid() && InGame.Count(Middle, IsBrickRed) < 10000 && std::chrono::steady_clock::now() < End);
+
+    ASSERT_TRUE(InGame.IsValid()) << "no screenshot of the game";
+    EXPECT_GT(InGame.Count(Middle, IsBrickRed), 10000u);
+    EXPECT_EQ(InGame.Count(TitleArea, IsTitleGold), 0u);
+
+    EndProgram();
+    const auto Result = Wait(Program);
+    EXPECT_EQ(Result.ExitCode, 0);
+}
