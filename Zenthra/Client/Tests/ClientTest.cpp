@@ -20,6 +20,7 @@
 #include "Console/ConsoleInterpreterImpl.hpp"
 #include "Console/ConsoleStringBuffer.hpp"
 #include "Core/Testing/ScopedOverride.hpp"
+#include "GuiSys/Tests/TestGui.hpp"
 #include "MaterialSystem/RecordingRenderer/RecordingRenderer.hpp"
 #include "Window/KeyboardEvent.hpp"
 #include "Window/MouseEvent.hpp"
@@ -414,4 +415,19 @@ TEST(ClientInGame, WorldNamesFromTheServerStayInsideTheGamesWorlds)
     }
     EXPECT_TRUE(Loader.Loaded.empty());
     while (DequeueString()) {}
+}
+
+TEST_F(ClientTest, HeldKeysAreNotSentWhileAnotherGuiHasTheInput)
+{
+    Join();
+    Window.Keys[0x11] = true;   // W
+    {
+        // A GUI manager whose input GUI is not the client's own (here: none at all).
+        MatSys::RecordingRendererT       Renderer;
+        zn::GuiSys::Testing::TestGuiManT GuiMan(Renderer);
+        for (int i = 0; i < 6; i++) Frame();
+        EXPECT_EQ(ServerPlayer().State.Origin.x, 0.0);
+    }
+    for (int i = 0; i < 6; i++) Frame();
+    EXPECT_GT(ServerPlayer().State.Origin.x, 0.0) << "without other GUIs the keys count";
 }
