@@ -134,7 +134,11 @@ namespace
         }
 
         UnforceMaterial(*Renderer);
-        if (lua_gettop(L) < 1 || lua_isnil(L, 1)) return 0;
+        if (lua_gettop(L) < 1 || lua_isnil(L, 1))
+        {
+            Renderer->LockCurrentMaterial(false);   // also a lock that was not ours: normal drawing again
+            return 0;
+        }
 
         const char* Name = luaL_checkstring(L, 1);
         if (MaterialManager == nullptr) return luaL_error(L, "The MaterialManager is not available.");

@@ -109,6 +109,15 @@ TEST_F(EngineConsoleFunctionsTest, ForcedMaterialIsLockedFreedAndReplaced)
     const zn::ScopedOverrideT<MatSys::RendererI*> RendererScope(MatSys::Renderer, &Recorder);
     const zn::ScopedOverrideT<MaterialManagerI*>  MaterialsScope(MaterialManager, &Materials);
 
+    // Without an argument the renderer is unlocked, also when nothing was forced before.
+    MatSys::RenderMaterialT* const Other = Recorder.RegisterMaterial(Materials.GetMaterial("Test/B"));
+    Recorder.LockCurrentMaterial(true);
+    ASSERT_TRUE(Run("forceRM()"));
+    Recorder.SetCurrentMaterial(Other);
+    EXPECT_EQ(Recorder.GetCurrentMaterial(), Other);
+    Recorder.SetCurrentMaterial(nullptr);
+    Recorder.FreeMaterial(Other);
+
     ASSERT_TRUE(Run("forceRM('Test/A')"));
     MatSys::RenderMaterialT* const Forced = Recorder.GetCurrentMaterial();
     ASSERT_NE(Forced, nullptr);

@@ -7,6 +7,7 @@
 #include "FileSys/FileManImpl.hpp"
 #include "SoundSystem/Sound.hpp"
 #include "SoundSystem/SoundShader.hpp"
+#include "SoundSystem/SoundShaderManagerImpl.hpp"
 
 #include <gtest/gtest.h>
 
@@ -260,4 +261,22 @@ TEST_F(SoundSysFmodClassicTest, SoundsOutliveReleaseSilently)
     ASSERT_TRUE(Gone->Play());
     SS.DeleteSound(Gone);
     SS.Update();
+}
+
+// Every sound that the game ships a shader for is there and is heard.
+TEST_F(SoundSysFmodClassicTest, TheShippedGamesSoundsPlay)
+{
+    const std::string GameDir = std::string(ZN_SOURCE_DIR) + "/Zenthra/Games/Fraymark/";
+    SoundShaderManagerImplT Manager;
+    const ArrayT<SoundShaderT*> GameShaders = Manager.RegisterSoundShaderScriptsInDir(GameDir + "SoundShader", GameDir);
+    ASSERT_GT(GameShaders.Size(), 0u);
+
+    for (unsigned long i = 0; i < GameShaders.Size(); i++)
+    {
+        SoundI* Sound = SS.CreateSound2D(GameShaders[i]);
+        ASSERT_NE(Sound, nullptr) << GameShaders[i]->Name;
+        EXPECT_TRUE(Sound->Play()) << GameShaders[i]->AudioFile;
+        EXPECT_GT(SettledLevel(0.5), 0.01) << GameShaders[i]->AudioFile;
+        SS.DeleteSound(Sound);
+    }
 }
