@@ -2,6 +2,8 @@
 
 #include "QuitMessage.hpp"
 
+#include "Main/Dialog/GtkDialog.hpp"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -29,9 +31,13 @@ void ShowMessageBox(const std::string& Caption, const std::string& Text, Message
 
     if (!CanShowGraphicalMessageBox()) return;
 
-    // A box that cannot be shown has already been reported on standard error.
-    const Uint32 Flags = Kind == MessageBoxKindT::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(Flags, Caption.c_str(), Text.c_str(), nullptr);
+    // SDL's own box needs the X server's core fonts, which many displays lack (Xvfb among
+    // them); GTK draws its fonts itself. A box that cannot be shown at all has already been
+    // reported on standard error.
+    const bool   IsError = Kind == MessageBoxKindT::Error;
+    const Uint32 Flags   = IsError ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    if (SDL_ShowSimpleMessageBox(Flags, Caption.c_str(), Text.c_str(), nullptr) != 0)
+        zn::Dialog::ShowGtkMessageBox(Caption, Text, IsError);
 }
 
 void ShowFatalError(const char* Message)

@@ -20,7 +20,8 @@ namespace
 
     const char* const Style =
         "* { font-size: 8pt; }\n"
-        "button, entry, combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }\n";
+        "button, entry, combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
+        "button { padding-left: 2px; padding-right: 2px; }\n";   // labels fit the narrow buttons
 
     class GtkDialogT;
 
@@ -392,5 +393,19 @@ namespace zn::Dialog
 
         GtkDialogT Dialog(Template, Proc);
         return Dialog.Run();
+    }
+
+    bool ShowGtkMessageBox(const std::string& Caption, const std::string& Text, bool IsError)
+    {
+        if (!InitGtk()) return false;
+
+        GtkWidget* const Box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, IsError ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
+                                                      GTK_BUTTONS_OK, "%s", Text.c_str());
+        gtk_window_set_title(GTK_WINDOW(Box), Caption.c_str());
+        gtk_window_set_position(GTK_WINDOW(Box), GTK_WIN_POS_CENTER);
+        gtk_dialog_run(GTK_DIALOG(Box));
+        gtk_widget_destroy(Box);
+        while (gtk_events_pending()) gtk_main_iteration();
+        return true;
     }
 }

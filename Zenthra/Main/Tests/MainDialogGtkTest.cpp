@@ -88,3 +88,35 @@ TEST_F(MainDialogGtkTest, StartThatEndsIsNeverShown)
     MainDialogProcT Proc;
     EXPECT_EQ(zn::Dialog::RunGtkDialog(GetMainDialogTemplate(), Proc), -2);
 }
+
+// The message box that stands in where SDL cannot draw one: shown with its text until the user
+// presses OK (here the test, from GTK's own loop).
+TEST(MessageBoxGtk, ShowsTheTextUntilOKIsPressed)
+{
+    if (!zn::Dialog::InitGtk()) GTEST_SKIP() << "no display";
+
+    struct SeenT { std::string Title, Text; } Seen;
+    const auto PressOK = [](gpointer Data) -> gboolean
+    {
+        GList* const Windows = gtk_window_list_toplevels();
+        for (GList* w = Windows; w; w = w->next)
+            if (GTK_IS_MESSAGE_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            {
+                SeenT& S = *static_cast<SeenT*>(Data);
+                S.Title = gtk_window_get_title(GTK_WINDOW(w->data));
+                gchar* Text = nullptr;
+                g_object_get(w->data, "text", &Text, nullptr);
+                S.Text = Text ? Text : "";
+                g_free(Text);
+                gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_OK);
+            }
+        g_list_free(Windows);
+        return G_SOURCE_CONTINUE;   // until the box is up
+    };
+    const guint Source = g_timeout_add(50, PressOK, &Seen);
+
+    EXPECT_TRUE(zn::Dialog::ShowGtkMessageBox("Zenth-Engine", "Sorry, I cannot find worlds for the game you selected!", false));
+    g_source_remove(Source);
+    EXPECT_EQ(Seen.Title, "Zenth-Engine");
+    EXPECT_EQ(Seen.Text, "Sorry, I cannot find worlds for the game you selected!");
+}
