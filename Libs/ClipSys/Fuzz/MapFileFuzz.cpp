@@ -7,6 +7,7 @@
 #include "ClipSys/TraceHit.hpp"
 
 #include "Console/Console.hpp"
+#include "Console/SilentConsole.hpp"
 #include "Core/Math3D/Errors.hpp"
 #include "Core/Testing/FuzzScriptFile.hpp"
 #include "Core/TextParser/TextParser.hpp"
@@ -14,18 +15,6 @@
 
 #include <cstdint>
 #include <string>
-
-namespace
-{
-    class SilentConsoleT : public zn::ConsoleI
-    {
-    public:
-        void Print(const std::string&) override {}
-        void DevPrint(const std::string&) override {}
-        void Warning(const std::string&) override {}
-        void DevWarning(const std::string&) override {}
-    };
-}
 
 namespace
 {
@@ -49,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     zn::DropStandardOutput();   // unknown materials are reported there
 
-    static SilentConsoleT Silent;
+    static zn::SilentConsoleT Silent;
     zn::Console = &Silent;
 
     const zn::TempDirT Temp("zn_fuzz");
