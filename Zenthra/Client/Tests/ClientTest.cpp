@@ -431,3 +431,43 @@ TEST_F(ClientTest, HeldKeysAreNotSentWhileAnotherGuiHasTheInput)
     for (int i = 0; i < 6; i++) Frame();
     EXPECT_GT(ServerPlayer().State.Origin.x, 0.0) << "without other GUIs the keys count";
 }
+
+TEST(ClientInGame, TheViewSaysWhatItWaitsForUntilTheOwnEntityIsThere)
+{
+    zn::Testing::TestGameScopeT                    Scope;
+    zn::ConsoleStringBufferT                       Output;
+    const zn::ScopedOverrideT<zn::ConsoleI*>       ConsoleScope(zn::Console, &Output);
+    MatSys::RecordingRendererT                     Renderer;
+    const zn::ScopedOverrideT<MatSys::RendererI*> RendererScope(MatSys::Renderer, &Renderer);
+    zn::Testing::TestWindowT                       Window(800, 600);
+    ConVarT                                        PortNr("test_viewPortNr", 0, 0, "", 0, 65535);
+    ConVarT                                        Name("test_viewName", "Kim", 0, "", nullptr);
+    zn::Testing::TestClientWorldLoaderT            Loader;
+    Loader.AcceptAll = true;
+    ClientT Client(ClientT::SettingsT{ PortNr, Name, Name }, Loader);
+    Client.ServerAddress = NetAddressT(127, 0, 0, 1, 9);
+    zn::ClientStateInGameT State(Client);
+
+    // The one text drawn, as its length and its place.
+    const auto OnlyText = [&Renderer]() {
+        EXPECT_EQ(Renderer.Draws.size(), 1u);
+        const MatSys::RecordedDrawT& D = Renderer.Draws.back();
+        return std::to_string(D.Mesh.Vertices.Size() / 4) + " at " + std::to_string(int(D.ModelToWorld.m[0][3])) + "," +
+               std::to_string(int(D.ModelToWorld.m[1][3]));
+    };
+
+    State.Render(0.02f);
+    EXPECT_EQ(OnlyText(), std::to_string(std::string("Waiting for SC1_WorldInfo message...").size()) + " at 5,200");
+
+    GameProtocol1T       ServerProtocol;
+    ArrayT<ArrayT<char>> Reliable;
+    Reliable.PushBack(Msg::ToBytes(Msg::SC1_WorldInfoT{ "Fraymark", "Showpiece", 1 }));
+    State.HandlePacket(ServerProtocol.GetTransmitData(Reliable, ArrayT<char>()), Client.ServerAddress);
+    ASSERT_NE(State.GetWorld(), nullptr);
+    EXPECT_EQ(Loader.Loaded, std::vector<std::string>{ "Games/Fraymark/Worlds/Showpiece.zw" });
+
+    Renderer.Draws.clear();
+    State.Render(0.02f);
+    EXPECT_EQ(OnlyText(), std::to_string(std::string("Receiving entity baselines...").size()) + " at 30,400");
+    while (DequeueString()) {}
+}
