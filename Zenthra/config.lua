@@ -12,6 +12,11 @@ if SavedSettings then
     if not Ok then Console.Warning("config_p.lua: " .. tostring(Error) .. "\n") end
 end
 
+-- The client calls this when it has loaded the world of a server: a place for a level's intro
+-- music, e.g.   MusicLoad("Games/Fraymark/Music/Intro.ogg"); MusicPlay()
+function StartLevelIntroMusic()
+end
+
 -- Your own settings go below; they override the saved ones. For example:
 -- dlg_clFullScreen = false
 -- dlg_clWindowSizeX = 1280
