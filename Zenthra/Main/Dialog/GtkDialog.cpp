@@ -132,6 +132,14 @@ namespace
         return TRUE;
     }
 
+    // Without a window manager (as on Xvfb) nothing gives a new window the keyboard, so it
+    // takes it itself once it is on the screen.
+    gboolean TakeFocusWhenMapped(GtkWidget* Widget, GdkEvent*, gpointer)
+    {
+        gdk_window_focus(gtk_widget_get_window(Widget), GDK_CURRENT_TIME);
+        return FALSE;
+    }
+
     GtkDialogT::GtkDialogT(const TemplateT& Template, ProcI& Proc_)
         : Proc(Proc_), Window(gtk_window_new(GTK_WINDOW_TOPLEVEL))
     {
@@ -142,6 +150,7 @@ namespace
         gtk_window_move(GTK_WINDOW(Window), PixelsX(Template.X), PixelsY(Template.Y));
         g_signal_connect(Window, "delete-event", G_CALLBACK(OnDelete), this);
         g_signal_connect(Window, "key-press-event", G_CALLBACK(OnKeyPress), this);
+        g_signal_connect(Window, "map-event", G_CALLBACK(TakeFocusWhenMapped), nullptr);
 
         GtkCssProvider* const Css = gtk_css_provider_new();
         gtk_css_provider_load_from_data(Css, Style, -1, nullptr);
@@ -403,6 +412,7 @@ namespace zn::Dialog
                                                       GTK_BUTTONS_OK, "%s", Text.c_str());
         gtk_window_set_title(GTK_WINDOW(Box), Caption.c_str());
         gtk_window_set_position(GTK_WINDOW(Box), GTK_WIN_POS_CENTER);
+        g_signal_connect(Box, "map-event", G_CALLBACK(TakeFocusWhenMapped), nullptr);
         gtk_dialog_run(GTK_DIALOG(Box));
         gtk_widget_destroy(Box);
         while (gtk_events_pending()) gtk_main_iteration();

@@ -7,6 +7,9 @@
 #include "Main/MainDialogTemplate.hpp"
 #include "Main/Dialog/GtkDialog.hpp"
 
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 namespace
@@ -89,14 +92,15 @@ TEST_F(MainDialogGtkTest, StartThatEndsIsNeverShown)
     EXPECT_EQ(zn::Dialog::RunGtkDialog(GetMainDialogTemplate(), Proc), -2);
 }
 
-// The message box that stands in where SDL cannot draw one: shown with its text until the user
-// presses OK (here the test, from GTK's own loop).
-TEST(MessageBoxGtk, ShowsTheTextUntilOKIsPressed)
+// The message box that stands in where SDL cannot draw one: shown with its text, and it has the
+// keyboard without a window manager, so that Return (pressed here as a person would, through the
+// X server) closes it.
+TEST(MessageBoxGtk, ShowsTheTextAndReturnClosesIt)
 {
     if (!zn::Dialog::InitGtk()) GTEST_SKIP() << "no display";
 
-    struct SeenT { std::string Title, Text; } Seen;
-    const auto PressOK = [](gpointer Data) -> gboolean
+    struct SeenT { std::string Title, Text; int Presses = 0; bool GaveUp = false; } Seen;
+    const auto PressReturn = [](gpointer Data) -> gboolean
     {
         GList* const Windows = gtk_window_list_toplevels();
         for (GList* w = Windows; w; w = w->next)
@@ -108,15 +112,28 @@ TEST(MessageBoxGtk, ShowsTheTextUntilOKIsPressed)
                 g_object_get(w->data, "text", &Text, nullptr);
                 S.Text = Text ? Text : "";
                 g_free(Text);
-                gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_OK);
+
+                if (++S.Presses > 100)   // five seconds: the key never reached it
+                {
+                    S.GaveUp = true;
+                    gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+                    continue;
+                }
+                Display* const X      = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+                const KeyCode  Return = XKeysymToKeycode(X, XK_Return);
+                XTestFakeMotionEvent(X, -1, 0, 0, CurrentTime);   // the pointer gives no focus: away from the box
+                XTestFakeKeyEvent(X, Return, True, CurrentTime);
+                XTestFakeKeyEvent(X, Return, False, CurrentTime);
+                XFlush(X);
             }
         g_list_free(Windows);
-        return G_SOURCE_CONTINUE;   // until the box is up
+        return G_SOURCE_CONTINUE;   // until the box is up and has gone
     };
-    const guint Source = g_timeout_add(50, PressOK, &Seen);
+    const guint Source = g_timeout_add(50, PressReturn, &Seen);
 
     EXPECT_TRUE(zn::Dialog::ShowGtkMessageBox("Zenth-Engine", "Sorry, I cannot find worlds for the game you selected!", false));
     g_source_remove(Source);
+    EXPECT_FALSE(Seen.GaveUp);
     EXPECT_EQ(Seen.Title, "Zenth-Engine");
     EXPECT_EQ(Seen.Text, "Sorry, I cannot find worlds for the game you selected!");
 }
