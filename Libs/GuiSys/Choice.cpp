@@ -1,6 +1,6 @@
 #include "GuiSys/Choice.hpp"
 
-#include "GuiSys/WindowKeys.hpp"
+#include "GuiSys/SelectionKeys.hpp"
 #include "GuiSys/WindowLua.hpp"
 
 #include "Window/KeyboardEvent.hpp"
@@ -60,7 +60,7 @@ void ChoiceT::FillChoiceMemberVars()
 
 int ChoiceT::GetSelection() const
 {
-    return SelectedChoice >= 0 && static_cast<unsigned long>(SelectedChoice) < Choices.Size() ? SelectedChoice : -1;
+    return Selection::Valid(SelectedChoice, Choices.Size());
 }
 
 void ChoiceT::SetSelection(int Index)
@@ -82,34 +82,12 @@ bool ChoiceT::OnInputEvent(const KeyboardEventT& KE)
 {
     if (KE.Type != KeyboardEventT::KEY_DOWN) return WindowT::OnInputEvent(KE);
 
-    const int Count = int(Choices.Size());
-    const int Sel   = GetSelection();
+    // The choices form a ring.
+    const std::optional<int> Target = Selection::ForKey(KE.Key, GetSelection(), int(Choices.Size()), true);
+    if (!Target) return WindowT::OnInputEvent(KE);
 
-    switch (KE.Key)
-    {
-        case Keys::Home:
-        case Keys::PageUp:
-            if (Count > 0) ChangeSelection(0);
-            return true;
-
-        case Keys::Up:
-        case Keys::Left:
-            if (Count > 0) ChangeSelection(Sel <= 0 ? Count - 1 : Sel - 1);
-            return true;
-
-        case Keys::Right:
-        case Keys::Down:
-            if (Count > 0) ChangeSelection(Sel < 0 || Sel + 1 >= Count ? 0 : Sel + 1);
-            return true;
-
-        case Keys::End:
-        case Keys::PageDown:
-            if (Count > 0) ChangeSelection(Count - 1);
-            return true;
-
-        default:
-            return WindowT::OnInputEvent(KE);
-    }
+    ChangeSelection(*Target);
+    return true;
 }
 
 bool ChoiceT::OnInputEvent(const MouseEventT& ME, float PosX, float PosY)
@@ -117,8 +95,7 @@ bool ChoiceT::OnInputEvent(const MouseEventT& ME, float PosX, float PosY)
     // A click selects the next choice when the button is released.
     if (ME.Type != MouseEventT::BUTTON0 || ME.Amount != 0 || Choices.Size() == 0) return WindowT::OnInputEvent(ME, PosX, PosY);
 
-    const int Sel  = GetSelection();
-    const int Next = Sel < 0 || Sel + 1 >= int(Choices.Size()) ? 0 : Sel + 1;
+    const int Next = Selection::Next(GetSelection(), int(Choices.Size()), true);
 
     SetSelection(Next);
     CallLuaMethod("OnSelectionChanged", "i", Next);

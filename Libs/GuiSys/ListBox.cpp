@@ -1,7 +1,7 @@
 #include "GuiSys/ListBox.hpp"
 
 #include "GuiSys/GlyphFont.hpp"
-#include "GuiSys/WindowKeys.hpp"
+#include "GuiSys/SelectionKeys.hpp"
 #include "GuiSys/WindowLua.hpp"
 
 #include "Window/KeyboardEvent.hpp"
@@ -143,7 +143,7 @@ void ListBoxT::SetRowHeight(float h)
 
 int ListBoxT::GetSelection() const
 {
-    return SelectedRow >= 0 && static_cast<unsigned long>(SelectedRow) < Rows.Size() ? SelectedRow : -1;
+    return Selection::Valid(SelectedRow, Rows.Size());
 }
 
 void ListBoxT::ChangeSelection(int Index)
@@ -181,34 +181,12 @@ bool ListBoxT::OnInputEvent(const KeyboardEventT& KE)
 {
     if (KE.Type != KeyboardEventT::KEY_DOWN) return WindowT::OnInputEvent(KE);
 
-    const int Count = int(Rows.Size());
-    const int Sel   = GetSelection();
+    // The rows stop at either end.
+    const std::optional<int> Target = Selection::ForKey(KE.Key, GetSelection(), int(Rows.Size()), false);
+    if (!Target) return WindowT::OnInputEvent(KE);
 
-    switch (KE.Key)
-    {
-        case Keys::Home:
-        case Keys::PageUp:
-            if (Count > 0) ChangeSelection(0);
-            return true;
-
-        case Keys::Up:
-        case Keys::Left:
-            if (Sel > 0) ChangeSelection(Sel - 1);
-            return true;
-
-        case Keys::Right:
-        case Keys::Down:
-            if (Sel >= 0 && Sel + 1 < Count) ChangeSelection(Sel + 1);
-            return true;
-
-        case Keys::End:
-        case Keys::PageDown:
-            if (Count > 0) ChangeSelection(Count - 1);
-            return true;
-
-        default:
-            return WindowT::OnInputEvent(KE);
-    }
+    ChangeSelection(*Target);
+    return true;
 }
 
 bool ListBoxT::OnInputEvent(const MouseEventT& ME, float PosX, float PosY)
