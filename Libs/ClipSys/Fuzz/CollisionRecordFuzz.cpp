@@ -9,7 +9,7 @@
 
 #include "Console/Console.hpp"
 #include "Core/Testing/FuzzScriptFile.hpp"
-#include "MaterialSystem/MaterialManagerImpl.hpp"
+#include "MaterialSystem/Testing/ScriptMaterials.hpp"
 #include "SceneGraph/LoadError.hpp"
 #include "SceneGraph/SerializationPool.hpp"
 #include "Terrain/Terrain.hpp"
@@ -76,10 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     zn::DropStandardOutput();   // unknown materials are reported there
 
-    const zn::TempDirT Temp("zn_fuzz");
-    static MaterialManagerImplT Materials;
-    Materials.RegisterMaterialScript(Temp.Write("Fuzz.zmat", "Walls/Stone { }\nWalls/Glass { twoSided }\n"), "");
-    MaterialManager = &Materials;
+    MaterialManagerImplT& Materials = zn::InstallScriptMaterials("Walls/Stone { }\nWalls/Glass { twoSided }\n");
 
     static const unsigned short Heights[9] = { 0, 0, 0, 0, 65535, 0, 0, 0, 0 };
     static const TerrainT Terrain(Heights, 3, BoundingBox3fT(Vector3fT(3000, 0, 0), Vector3fT(4000, 1000, 100)));

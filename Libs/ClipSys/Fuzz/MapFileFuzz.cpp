@@ -11,7 +11,7 @@
 #include "Core/Math3D/Errors.hpp"
 #include "Core/Testing/FuzzScriptFile.hpp"
 #include "Core/TextParser/TextParser.hpp"
-#include "MaterialSystem/MaterialManagerImpl.hpp"
+#include "MaterialSystem/Testing/ScriptMaterials.hpp"
 
 #include <cstdint>
 #include <string>
@@ -41,10 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static zn::SilentConsoleT Silent;
     zn::Console = &Silent;
 
-    const zn::TempDirT Temp("zn_fuzz");
-    static MaterialManagerImplT Materials;
-    Materials.RegisterMaterialScript(Temp.Write("Fuzz.zmat", "Walls/Stone { }\nTerrain/Grass { }\n"), "");
-    MaterialManager = &Materials;
+    zn::InstallScriptMaterials("Walls/Stone { }\nTerrain/Grass { }\n");
     return 0;
 }
 

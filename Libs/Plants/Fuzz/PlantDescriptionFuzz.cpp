@@ -5,7 +5,7 @@
 
 #include "Core/Testing/FuzzScriptFile.hpp"
 #include "Core/TextParser/TextParser.hpp"
-#include "MaterialSystem/MaterialManagerImpl.hpp"
+#include "MaterialSystem/Testing/ScriptMaterials.hpp"
 
 #include <cstdint>
 
@@ -22,10 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     zn::DropStandardOutput();   // every problem is reported there
 
-    const zn::TempDirT Temp("zn_fuzz");
-    static MaterialManagerImplT Materials;
-    Materials.RegisterMaterialScript(Temp.Write("Plants.zmat", "Plants/Trees/AhornBark { }\nPlants/Birch/Leaf { }\n"), "");
-    MaterialManager = &Materials;
+    zn::InstallScriptMaterials("Plants/Trees/AhornBark { }\nPlants/Birch/Leaf { }\n");
     return 0;
 }
 
