@@ -147,7 +147,9 @@ TEST_F(WindowTest, FailuresWhileOpeningCloseWhatWasOpened)
     // Once opened and closed, so that what the video session keeps for itself is counted too.
     ASSERT_EQ(OpenError(800, 600, false), "");
     SingleOpenGLWindow->Close();
-    const unsigned WindowsBefore = X.CountWindows();
+    // The closed window's own destruction may reach the server only a moment later: wait for it
+    // to go (what the video session keeps, if anything, stays and is counted).
+    const unsigned WindowsBefore = X.CountWindowsWhenSettled(0);
 
     EXPECT_EQ(OpenError(unsigned(ScreenWidth) - 1, unsigned(ScreenHeight), true), "Unable to change display settings.");
     EXPECT_EQ(X.CountWindowsWhenSettled(WindowsBefore), WindowsBefore);
