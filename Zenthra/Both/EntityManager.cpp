@@ -14,11 +14,6 @@ namespace
 {
     // The source file as the diagnostic lines name it.
     const char* const SourceName = "Both/EntityManager";
-
-    // Stands for "no further ID" in the merge of two PVS lists.
-    constexpr uint32_t EndOfList = 0x99999999;
-
-    uint32_t NextID(const ArrayT<uint32_t>& List, uint32_t i) { return i < List.Size() ? List[i] : EndOfList; }
 }
 
 EntityManagerT::EntityManagerT(EntityWorldI& World_) : World(World_)
@@ -149,8 +144,8 @@ void EntityManagerT::WriteFrameUpdate(uint32_t OwnEntityID, uint32_t ServerFrame
     uint32_t OldIndex = 0, NewIndex = 0;
     while (OldIndex < OldList.Size() || NewIndex < NewList.Size())
     {
-        const uint32_t OldID    = NextID(OldList, OldIndex);
-        const uint32_t NewID    = NextID(NewList, NewIndex);
+        const uint32_t OldID    = zn::EntityIDAt(OldList, OldIndex);
+        const uint32_t NewID    = zn::EntityIDAt(NewList, NewIndex);
         const bool     Suppress = OutData.Data.Size() > MaxFrameSize && NewID != OwnEntityID;
 
         if (OldID == NewID)

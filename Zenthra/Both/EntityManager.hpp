@@ -15,6 +15,12 @@ class NetDataT;
 
 namespace zn
 {
+    // Stands for "no further ID" when two frames' lists of visible entity IDs are walked side by
+    // side, on the server (writing a delta) and on the client (reading one).
+    constexpr uint32_t EndOfEntityIDs = 0x99999999;
+
+    inline uint32_t EntityIDAt(const ArrayT<uint32_t>& IDs, unsigned long i) { return i < IDs.Size() ? IDs[i] : EndOfEntityIDs; }
+
     // All engine entities of one loaded world, indexed by entity ID; it owns them. The server side
     // creates entities, lets them think and writes baselines and per-client frame updates; the
     // client side creates entities from baselines, applies frame updates, predicts the own entity

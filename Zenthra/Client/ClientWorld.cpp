@@ -20,9 +20,6 @@ namespace
 {
     const char* const SourceName = "Client/ClientWorld";
 
-    // The entity ID that ends the walk through a delta frame's list.
-    const uint32_t EndOfList = 0x99999999;
-
     float Degrees(uint16_t Angle) { return float(Angle) * 45.0f / 8192.0f; }
 
     // Each channel of a colour 0x00BBGGRR (red in the low byte), 0 to 1.
@@ -95,7 +92,7 @@ uint32_t ClientWorldT::ReadServerFrame(NetDataT& InData)
     ArrayT<uint32_t>       NewIDs;
     unsigned long          OldNr = 0;
 
-    auto NextOld = [&]() { return OldNr < OldIDs.Size() ? OldIDs[OldNr] : EndOfList; };
+    auto NextOld = [&]() { return zn::EntityIDAt(OldIDs, OldNr); };
 
     // An entity of the delta frame that no record names is unchanged in this frame.
     auto CarryOver = [&]() {
