@@ -26,11 +26,12 @@ namespace
         Out[2] = float(V.y * Scale);
     }
 
-    // Volume 0 to 1 as 0 to 255; whatever falls outside (also NaN) is sent as full volume.
+    // Volume 0 to 1 as 0 to 255: below 0 (also NaN) is silence, above 1 full volume.
     int ToOutputVolume(float Volume)
     {
         const float Scaled = Volume * 255.0f;
-        return (Scaled >= 0.0f && Scaled <= 255.0f) ? int(Scaled) : 255;
+        if (!(Scaled >= 0.0f)) return 0;
+        return Scaled <= 255.0f ? int(Scaled) : 255;
     }
 }
 

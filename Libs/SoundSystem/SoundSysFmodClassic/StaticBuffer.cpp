@@ -2,6 +2,7 @@
 
 #include "Fsound/Fsound.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 StaticBufferT::StaticBufferT(const std::string& FileName_, bool Is3D)
@@ -19,6 +20,7 @@ StaticBufferT::~StaticBufferT()
 int StaticBufferT::PlayPaused(int Priority)
 {
     if (!Sample) return -1;
-    FSOUND_Sample_SetDefaults(Sample, -1, -1, -1, (Priority < 0 || Priority >= 256) ? 255 : Priority);
+    // Below 0 is the lowest priority, not the highest.
+    FSOUND_Sample_SetDefaults(Sample, -1, -1, -1, std::clamp(Priority, 0, 255));
     return FSOUND_PlaySoundEx(FSOUND_FREE, Sample, nullptr, true);
 }

@@ -5,6 +5,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace zn::Fsound;
 
@@ -136,10 +137,12 @@ bool FSOUND_3D_SetAttributes(int Channel, const float* Position, const float* Ve
 bool FSOUND_3D_SetMinMaxDistance(int Channel, float MinDistance, float MaxDistance)
 {
     ChannelT* C = FindChannel(Channel);
-    if (!C || !C->Is3D || !(MinDistance >= 0.0f) || !(MaxDistance >= 0.0f)) return false;   // also NaN
+    if (!C || !C->Is3D || !(MaxDistance >= 0.0f)) return false;   // also NaN
 
-    alSourcef(C->Source, AL_ROLLOFF_FACTOR, MinDistance > 0.0f ? 1.0f : 0.0f);
-    alSourcef(C->Source, AL_REFERENCE_DISTANCE, MinDistance > 0.0f ? MinDistance : 1.0f);
+    // No distance (also NaN) would mean no attenuation at all: a sound far away at full volume.
+    if (!(MinDistance > 0.0f)) MinDistance = std::numeric_limits<float>::min();
+    alSourcef(C->Source, AL_ROLLOFF_FACTOR, 1.0f);
+    alSourcef(C->Source, AL_REFERENCE_DISTANCE, MinDistance);
     alSourcef(C->Source, AL_MAX_DISTANCE, std::max(MinDistance, MaxDistance));
     return true;
 }

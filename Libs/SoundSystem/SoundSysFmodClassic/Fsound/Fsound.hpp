@@ -66,7 +66,9 @@ bool FSOUND_SetVolume(int Channel, int Volume);
 // Position and velocity may be NULL (left as they are). Only for channels of FSOUND_HW3D sounds.
 bool FSOUND_3D_SetAttributes(int Channel, const float* Position, const float* Velocity);
 // Full volume up to MinDistance, then falling with the distance down to the level it has at
-// MaxDistance. A MinDistance of 0 keeps the sound at full volume (positioned all the same).
+// MaxDistance. A MinDistance of 0 or less (the shaders' default) is the smallest positive
+// distance: such a sound fades from its very source, it is not heard everywhere at full volume.
+// False for a NaN or negative MaxDistance.
 bool FSOUND_3D_SetMinMaxDistance(int Channel, float MinDistance, float MaxDistance);
 
 #endif

@@ -188,6 +188,64 @@ TEST_F(SoundSysFmodClassicTest, MasterVolume)
     SS.DeleteSound(Sound);
 }
 
+TEST_F(SoundSysFmodClassicTest, VolumesAndPrioritiesBelowZeroAreTheLowest)
+{
+    SoundI* Sound = SS.CreateSound2D(Shader("tone.wav", 3.0));
+    ASSERT_TRUE(Sound->Play());
+    const struct { float Volume; bool Heard; } Volumes[] = {
+        { -0.1f, false }, { std::nanf(""), false }, { -1e30f, false }, { 1.5f, true }, { 0.5f, true },
+    };
+    for (const auto& Case : Volumes)
+    {
+        Sound->SetInnerVolume(Case.Volume);
+        SS.Update();
+        if (Case.Heard) EXPECT_GT(SettledLevel(), 0.05) << Case.Volume;
+        else EXPECT_LT(SettledLevel(), SILENT) << Case.Volume;
+    }
+    SS.DeleteSound(Sound);
+
+    // Every channel busy at priority 10: a negative priority wins none, one above 255 is 255.
+    const SoundShaderT* BusyShader = Shader("busy.wav", 3.0);
+    std::vector<SoundI*> Busy;
+    for (int i = 0; i < 32; i++)
+    {
+        Busy.push_back(SS.CreateSound2D(BusyShader));
+        Busy.back()->SetPriority(10);
+        ASSERT_TRUE(Busy.back()->Play()) << i;
+    }
+    SoundI* Extra = SS.CreateSound2D(BusyShader);
+    const struct { int Priority; bool Plays; } Priorities[] = { { -5, false }, { 0, false }, { 1000, true } };
+    for (const auto& Case : Priorities)
+    {
+        Extra->SetPriority(Case.Priority);
+        EXPECT_EQ(Extra->Play(), Case.Plays) << Case.Priority;
+    }
+    SS.DeleteSound(Extra);
+    for (SoundI* S : Busy) SS.DeleteSound(S);
+}
+
+TEST_F(SoundSysFmodClassicTest, NoMinimumDistanceFadesFromTheSource)
+{
+    // The shader's minimum distance is 0 (its default).
+    SoundI* Sound = SS.CreateSound3D(Shader("tone.wav", 3.0));
+    ASSERT_EQ(Sound->GetMinDistance(), 0.0f);
+    Sound->SetInnerVolume(1.0f);
+    SS.UpdateListener(Vector3T<double>(0, 0, 0), Vector3T<double>(0, 0, 0), Vector3T<float>(0, 1, 0), Vector3T<float>(0, 0, 1));
+
+    Sound->SetPosition(Vector3T<double>(0, 10000000, 0));   // ten kilometres ahead
+    ASSERT_TRUE(Sound->Play());
+    EXPECT_LT(SettledLevel(), SILENT);
+    Sound->SetMinDistance(-5.0f);
+    Sound->SetPosition(Vector3T<double>(0, 1000, 0));
+    SS.Update();
+    EXPECT_LT(SettledLevel(), SILENT) << "a metre away";
+
+    Sound->SetPosition(Vector3T<double>(0, 0, 0));
+    SS.Update();
+    EXPECT_GT(SettledLevel(), 0.05) << "at the listener";
+    SS.DeleteSound(Sound);
+}
+
 TEST_F(SoundSysFmodClassicTest, PositionsAndDistancesInEngineUnits)
 {
     SoundI* Sound = SS.CreateSound3D(Shader("tone.wav", 3.0));

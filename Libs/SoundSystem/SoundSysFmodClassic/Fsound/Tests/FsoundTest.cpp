@@ -186,10 +186,17 @@ TEST_F(FsoundTest, PositionsPanAndDistancesAttenuate)
     FSOUND_3D_SetAttributes(Channel, Far, nullptr);
     EXPECT_NEAR(SettledLevel() / NearLevel, 0.25, 0.03);
 
-    // Without a minimum distance the level stays.
-    ASSERT_TRUE(FSOUND_3D_SetMinMaxDistance(Channel, 0.0f, 100.0f));
-    EXPECT_NEAR(SettledLevel() / NearLevel, 1.0, 0.05);
-    EXPECT_FALSE(FSOUND_3D_SetMinMaxDistance(Channel, -1.0f, 100.0f));
+    // No minimum distance is the smallest one: the sound fades from its very source, and is
+    // heard at full volume only there.
+    for (const float None : { 0.0f, -1.0f, std::nanf("") })
+    {
+        ASSERT_TRUE(FSOUND_3D_SetMinMaxDistance(Channel, None, 100.0f)) << None;
+        FSOUND_3D_SetAttributes(Channel, Far, nullptr);
+        EXPECT_LT(SettledLevel(), SILENT) << None;
+        FSOUND_3D_SetAttributes(Channel, Origin, nullptr);
+        EXPECT_GT(SettledLevel(), NearLevel) << None;
+    }
+    EXPECT_FALSE(FSOUND_3D_SetMinMaxDistance(Channel, 1.0f, -1.0f));
 }
 
 TEST_F(FsoundTest, ChannelsGoToHigherPriorities)
