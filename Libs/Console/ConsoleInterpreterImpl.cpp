@@ -117,7 +117,7 @@ ConsoleInterpreterImplT::ConsoleInterpreterImplT()
 
     lua_pushlightuserdata(L, this);
     SetRegistry(L, &ImplKey);
-    lua_pushvalue(L, GlobalsIndex);
+    lua_pushvalue(L, -1);
     SetRegistry(L, &GlobalsKey);
 
     luaL_newmetatable(L, "ConVars_Mediator");
@@ -125,7 +125,7 @@ ConsoleInterpreterImplT::ConsoleInterpreterImplT()
     lua_setfield(L, -2, "__index");
     lua_pushcfunction(L, MediatorNewIndex);
     lua_setfield(L, -2, "__newindex");
-    lua_setmetatable(L, GlobalsIndex);
+    lua_setmetatable(L, -2);
 }
 
 ConsoleInterpreterImplT::~ConsoleInterpreterImplT()
@@ -155,9 +155,12 @@ void ConsoleInterpreterImplT::Register(ConFuncT* Func)
     if (!IsNewName(RegisteredFuncs, Func, "Console function")) return;
 
     RegisteredFuncs.PushBack(Func);
-    lua_pushstring(LuaState, Func->GetName().c_str());
-    lua_pushcfunction(LuaState, Func->GetLuaCFunction());
-    lua_rawset(LuaState, GlobalsIndex);
+    lua_State* L = LuaState;
+    PushGlobalsTable(L);
+    lua_pushstring(L, Func->GetName().c_str());
+    lua_pushcfunction(L, Func->GetLuaCFunction());
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
 }
 
 void ConsoleInterpreterImplT::Register(ConVarT* Var)
@@ -169,8 +172,9 @@ void ConsoleInterpreterImplT::Register(ConVarT* Var)
     // A plain global of that name (assigned, for example, by "config.lua" before a module
     // registered the variable) becomes the variable's value.
     lua_State* L = LuaState;
+    PushGlobalsTable(L);
     lua_pushstring(L, Var->GetName().c_str());
-    lua_rawget(L, GlobalsIndex);
+    lua_rawget(L, -2);
     if (!lua_isnil(L, -1))
     {
         if (!zn::ConVarLua::SetFromValue(L, -1, *Var))
@@ -178,9 +182,9 @@ void ConsoleInterpreterImplT::Register(ConVarT* Var)
 
         lua_pushstring(L, Var->GetName().c_str());
         lua_pushnil(L);
-        lua_rawset(L, GlobalsIndex);
+        lua_rawset(L, -4);
     }
-    lua_pop(L, 1);
+    lua_pop(L, 2);
 }
 
 // Only a record that was registered gives up its name: a refused duplicate must not cut the
@@ -191,9 +195,12 @@ void ConsoleInterpreterImplT::Unregister(ConFuncT* Func)
     if (i < 0) return;
 
     RegisteredFuncs.RemoveAt(i);
-    lua_pushstring(LuaState, Func->GetName().c_str());
-    lua_pushnil(LuaState);
-    lua_rawset(LuaState, GlobalsIndex);
+    lua_State* L = LuaState;
+    PushGlobalsTable(L);
+    lua_pushstring(L, Func->GetName().c_str());
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
 }
 
 // The value stays behind as a plain global, so that a variable of that name registered later
@@ -204,9 +211,12 @@ void ConsoleInterpreterImplT::Unregister(ConVarT* Var)
     if (i < 0) return;
 
     RegisteredVars.RemoveAt(i);
-    lua_pushstring(LuaState, Var->GetName().c_str());
-    zn::ConVarLua::PushValue(LuaState, *Var);
-    lua_rawset(LuaState, GlobalsIndex);
+    lua_State* L = LuaState;
+    PushGlobalsTable(L);
+    lua_pushstring(L, Var->GetName().c_str());
+    zn::ConVarLua::PushValue(L, *Var);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
 }
 
 ConFuncT* ConsoleInterpreterImplT::FindFunc(const std::string& Name)

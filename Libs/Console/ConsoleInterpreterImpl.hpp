@@ -8,8 +8,9 @@ struct lua_State;
 // The console interpreter on one Lua 5.1 state, which it owns. Console functions are plain Lua
 // globals; console variables are never stored in the globals table: its metatable
 // "ConVars_Mediator" sends every read and assignment of their names to the ConVarT. The globals
-// table stays on the state's stack as its only element. Records are not owned, and are neither
-// told nor unregistered when the interpreter ends.
+// table stays on the state's stack as its only element, but is always reached through its
+// registry reference: while a console function runs, stack slot 1 is that call's first argument.
+// Records are not owned, and are neither told nor unregistered when the interpreter ends.
 class ConsoleInterpreterImplT : public ConsoleInterpreterI
 {
 public:
@@ -37,8 +38,6 @@ public:
     static void PushGlobalsTable(lua_State* L);
 
 private:
-    static const int GlobalsIndex = 1;   // the stack slot of the globals table
-
     lua_State*        LuaState;
     ArrayT<ConVarT*>  RegisteredVars;
     ArrayT<ConFuncT*> RegisteredFuncs;

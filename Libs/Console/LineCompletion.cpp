@@ -30,13 +30,15 @@ std::string ConsoleInterpreterImplT::LineCompletion(const std::string& LineBegin
     for (unsigned long i = 0; i < RegisteredVars.Size(); i++)
         if (zn::BeginsWith(RegisteredVars[i]->GetName(), Word)) Completions.PushBack(RegisteredVars[i]->GetName());
 
-    zn::ForEachTableKey(LuaState, GlobalsIndex,
+    PushGlobalsTable(LuaState);
+    zn::ForEachTableKey(LuaState, -1,
         [&](const std::string& Key) { if (zn::BeginsWith(Key, Word)) Completions.PushBack(Key); },
         [](const char* TypeName)
         {
             zn::Console->DevWarning(std::string("Skipped unexpected key type \"") + TypeName
                                     + "\" while traversing table \"_G\".\n");
         });
+    lua_pop(LuaState, 1);
 
     if (Completions.Size() == 0) return "";
 

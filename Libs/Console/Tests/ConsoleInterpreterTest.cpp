@@ -4,12 +4,34 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace
 {
     int ReturnSeven(lua_State* L) { lua_pushinteger(L, 7); return 1; }
     int ReturnEight(lua_State* L) { lua_pushinteger(L, 8); return 1; }
+
+    // Records that a console function makes while it runs, as a model that names an unknown
+    // material makes "modelReplaceMat" while a level loads.
+    std::unique_ptr<ConVarT>  MadeVar;
+    std::unique_ptr<ConFuncT> MadeFunc;
+
+    int MakeRecords(lua_State*)
+    {
+        MadeVar  = std::make_unique<ConVarT>("itMadeVar", 4, 0x1, "", 1, -1);
+        MadeFunc = std::make_unique<ConFuncT>("itMadeFunc", ReturnSeven, 0x1, "");
+        ArrayT<std::string> Completions;
+        ConsoleInterpreter->LineCompletion("itMade", Completions);
+        return 0;
+    }
+
+    int DropRecords(lua_State*)
+    {
+        MadeVar.reset();
+        MadeFunc.reset();
+        return 0;
+    }
 }
 
 TEST_F(InterpreterTest, PlainGlobalsAndUnknownIdentifiers)
@@ -151,6 +173,28 @@ TEST_F(InterpreterTest, ConsoleFunctionsComeAndGoAsGlobals)
     }
     EXPECT_FALSE(Run("itSeven()"));
     EXPECT_NE(TakeOutput().find("Unknown identifier \"itSeven\""), std::string::npos);
+}
+
+// Registering, unregistering and completing while a console function runs address the globals,
+// never the running call's arguments (a table given to it, or nothing at all).
+TEST_F(InterpreterTest, RecordsMadeWhileAConsoleFunctionRunsGoToTheGlobals)
+{
+    const ConFuncT Make("itMakeRecords", MakeRecords, 0x1, "");
+    const ConFuncT Drop("itDropRecords", DropRecords, 0x1, "");
+
+    for (const char* Call : { "itMakeRecords()", "itMakeRecords(t)", "itMakeRecords(42)" })
+    {
+        SCOPED_TRACE(Call);
+        ASSERT_TRUE(Run(std::string("t = {}; ") + Call));
+        EXPECT_TRUE(Run("assert(next(t) == nil and itMadeVar == 4 and itMadeFunc() == 7)"));
+        EXPECT_TRUE(Run("itMadeVar = 5"));
+        EXPECT_EQ(MadeVar->GetValueInt(), 5);
+
+        EXPECT_TRUE(Run(std::string("t = {}; ") + (Call[14] == ')' ? "itDropRecords()" : "itDropRecords(t)")));
+        EXPECT_TRUE(Run("assert(next(t) == nil and rawget(_G, 'itMadeVar') == 5 and rawget(_G, 'itMadeFunc') == nil)"));
+        EXPECT_TRUE(Run("itMadeVar = nil; t = nil"));
+        EXPECT_EQ(TakeOutput(), "");
+    }
 }
 
 TEST_F(InterpreterTest, LineCompletionCompletesTheLastWord)
