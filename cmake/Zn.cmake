@@ -2,6 +2,10 @@
 option(ZN_WERROR "Treat compiler warnings as errors" OFF)
 option(ZN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(ZN_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+option(ZN_BENCH "Build the benchmark programs (target zn_benchmarks; never run by CTest)" ON)
+if(ZN_FUZZ OR ZN_SANITIZE)
+    set(ZN_BENCH OFF)   # timings of instrumented code mean nothing
+endif()
 
 # The tree whose Zenthra/ directory the engine runs in. Modules are placed below it at the paths
 # the engine searches. Sanitizer and fuzz builds use a tree of their own so that their modules
@@ -31,6 +35,10 @@ endif()
 
 find_package(PkgConfig REQUIRED)
 find_package(GTest REQUIRED)
+if(ZN_BENCH)
+    find_package(benchmark REQUIRED)
+    add_custom_target(zn_benchmarks)
+endif()
 
 # zn_add_library(<name> [STATIC] SOURCES ... [LIBS ...] [PUBLIC_INCLUDE <dir>])
 # A static library whose headers are included relative to Libs/ (e.g. "Core/Templates/Array.hpp").
@@ -86,6 +94,21 @@ function(zn_add_test name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         WORKING_DIRECTORY "${A_WORKING_DIRECTORY}"
         PROPERTIES ENVIRONMENT "ZENTHRA_NO_DIALOGS=1" ${A_PROPERTIES})
+endfunction()
+
+# zn_add_bench(<name> SOURCES ... [LIBS ...])
+# A Google Benchmark program (its cases named "<case>/ours" and "<case>/reference", its main calls
+# zn::Bench::RunAll), part of the target zn_benchmarks and found by scripts/run-benchmarks.sh
+# through the file benchmarks/<name>.path of the build tree. CTest never runs it.
+function(zn_add_bench name)
+    if(NOT ZN_BENCH)
+        return()
+    endif()
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_LIBS} ZnBench)
+    add_dependencies(zn_benchmarks ${name})
+    file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/benchmarks/${name}.path" CONTENT "$<TARGET_FILE:${name}>\n")
 endfunction()
 
 # zn_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS n] [SEEDS <file>...])

@@ -1,5 +1,6 @@
 // Speed of the text parser and of reading zip entries through the file manager, each beside the
-// plain way of doing the same job, with the ratio of the two printed at the end.
+// plain way of doing the same job.
+#include "Core/Bench/RatioReporter.hpp"
 #include "Core/TextParser/TextParser.hpp"
 #include "FileSys/FileManImpl.hpp"
 #include "Console/SilentConsole.hpp"
@@ -122,47 +123,19 @@ namespace
             unzClose(Zip);
         }
     }
-
-    // Keeps each benchmark's time per iteration for the ratios.
-    class RatioReporterT : public benchmark::ConsoleReporter
-    {
-    public:
-        void ReportRuns(const std::vector<Run>& Runs) override
-        {
-            ConsoleReporter::ReportRuns(Runs);
-            for (const Run& R : Runs) Times[R.benchmark_name()] = R.GetAdjustedRealTime();
-        }
-
-        void PrintRatio(const std::string& Ours, const std::string& Plain)
-        {
-            if (Times.count(Ours) && Times.count(Plain) && Times[Plain] > 0)
-                std::printf("%s / %s: %.2f\n", Ours.c_str(), Plain.c_str(), Times[Ours] / Times[Plain]);
-        }
-
-    private:
-        std::map<std::string, double> Times;
-    };
 }
 
-BENCHMARK(TextParserTokens)->Unit(benchmark::kMillisecond);
-BENCHMARK(IfstreamWords)->Unit(benchmark::kMillisecond);
-BENCHMARK(FileManZipEntries)->Unit(benchmark::kMillisecond);
-BENCHMARK(MinizipZipEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextParserTokens)->Name("ScriptTokens/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(IfstreamWords)->Name("ScriptTokens/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(FileManZipEntries)->Name("ZipEntries/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(MinizipZipEntries)->Name("ZipEntries/reference")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     const zn::TempDirT WorkDir("zn_filesys_bench");
     Script  = WorkDir.Path() / "script.zmat";
     Archive = WorkDir.Path() / "entries.zip";
     MakeScript();
     MakeArchive();
-
-    RatioReporterT Reporter;
-    benchmark::RunSpecifiedBenchmarks(&Reporter);
-    Reporter.PrintRatio("TextParserTokens", "IfstreamWords");
-    Reporter.PrintRatio("FileManZipEntries", "MinizipZipEntries");
-
-    benchmark::Shutdown();
-    return 0;
+    return zn::Bench::RunAll(argc, argv);
 }
