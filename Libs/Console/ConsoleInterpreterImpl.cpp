@@ -32,19 +32,32 @@ namespace
         return nullptr;
     }
 
-    // Whether Record may be appended: not yet there, and no other record of its name (which is
-    // reported; the first one stays).
-    template<class RecordT> bool IsNewName(const ArrayT<RecordT*>& List, const RecordT* Record, const char* Kind)
+    void WarnDuplicate(const char* Kind, const std::string& Name)
+    {
+        zn::Console->Warning(std::string("Duplicate definition attempt:\n") + Kind + " with name \""
+                             + Name + "\" already defined!\n");
+    }
+
+    // Whether Record may be appended: not yet there, and no other record of its name, of its own
+    // kind or of the other one (which is reported; the first one stays). A function and a
+    // variable of one name would cut each other off: the function's global hides the variable
+    // from the mediator, and giving up the variable's name removes the function.
+    template<class RecordT, class OtherT>
+    bool IsNewName(const ArrayT<RecordT*>& List, const RecordT* Record, const char* Kind, const ArrayT<OtherT*>& Others)
     {
         for (unsigned long i = 0; i < List.Size(); i++)
         {
             if (List[i] == Record) return false;
             if (List[i]->GetName() == Record->GetName())
             {
-                zn::Console->Warning(std::string("Duplicate definition attempt:\n") + Kind + " with name \""
-                                     + Record->GetName() + "\" already defined!\n");
+                WarnDuplicate(Kind, Record->GetName());
                 return false;
             }
+        }
+        if (FindByName(Others, Record->GetName()) != nullptr)
+        {
+            WarnDuplicate(Kind, Record->GetName());
+            return false;
         }
         return true;
     }
@@ -152,7 +165,7 @@ void ConsoleInterpreterImplT::PushGlobalsTable(lua_State* L)
 
 void ConsoleInterpreterImplT::Register(ConFuncT* Func)
 {
-    if (!IsNewName(RegisteredFuncs, Func, "Console function")) return;
+    if (!IsNewName(RegisteredFuncs, Func, "Console function", RegisteredVars)) return;
 
     RegisteredFuncs.PushBack(Func);
     lua_State* L = LuaState;
@@ -165,7 +178,7 @@ void ConsoleInterpreterImplT::Register(ConFuncT* Func)
 
 void ConsoleInterpreterImplT::Register(ConVarT* Var)
 {
-    if (!IsNewName(RegisteredVars, Var, "Console variable")) return;
+    if (!IsNewName(RegisteredVars, Var, "Console variable", RegisteredFuncs)) return;
 
     RegisteredVars.PushBack(Var);
 

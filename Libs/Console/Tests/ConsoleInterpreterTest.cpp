@@ -165,6 +165,26 @@ TEST_F(InterpreterTest, TheEndOfARefusedDuplicateLeavesTheFirstRecordInPlace)
     EXPECT_EQ(Var.GetValueInt(), 5);
 }
 
+// A function and a variable of one name would cut each other off: the second one is refused.
+TEST_F(InterpreterTest, AFunctionAndAVariableOfOneNameAreDuplicates)
+{
+    ConVarT  Var("itxVolume", 1, 0x1, "", 1, -1);
+    ConFuncT Func("itxHelp", ReturnSeven, 0x1, "");
+    {
+        ConFuncT DupFunc("itxVolume", ReturnEight, 0x1, "");
+        ConVarT  DupVar("itxHelp", 2, 0x1, "", 1, -1);
+        EXPECT_EQ(TakeOutput(),
+                  "Warning: Duplicate definition attempt:\nConsole function with name \"itxVolume\" already defined!\n"
+                  "Warning: Duplicate definition attempt:\nConsole variable with name \"itxHelp\" already defined!\n");
+        EXPECT_EQ(Interpreter().FindFunc("itxVolume"), nullptr);
+        EXPECT_EQ(Interpreter().FindVar("itxHelp"), nullptr);
+        EXPECT_TRUE(Run("itxVolume = 3; assert(itxHelp() == 7)"));
+        EXPECT_EQ(Var.GetValueInt(), 3);
+    }
+    EXPECT_TRUE(Run("itxVolume = 4; assert(rawget(_G, 'itxVolume') == nil and itxHelp() == 7)"));
+    EXPECT_EQ(Var.GetValueInt(), 4);
+}
+
 TEST_F(InterpreterTest, ConsoleFunctionsComeAndGoAsGlobals)
 {
     {
