@@ -210,7 +210,9 @@ int GuiLuaMethodsT::RegisterThread(lua_State* L)
     const int NumValues = lua_gettop(L) - 1;   // the function and its arguments
     lua_State* const Thread = lua_newthread(L);
 
-    for (int i = 2; i <= NumValues + 1; i++) lua_pushvalue(L, i);
+    // A new thread has room for a few values only; the arguments move over without copies.
+    if (!lua_checkstack(Thread, NumValues + LUA_MINSTACK)) return luaL_error(L, "too many arguments for a thread");
+    lua_replace(L, 1);   // the thread, in place of the GUI table that is no longer needed
     lua_xmove(L, Thread, NumValues);
 
     Gui.AddPendingCoroutine(L, NumValues - 1, 0.0f);

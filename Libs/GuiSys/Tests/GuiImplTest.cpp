@@ -240,6 +240,25 @@ TEST_F(GuiImplTest, ThreadsGetTheirArgumentsAtTheNextTickAndRunWhileInactive)
     EXPECT_EQ(Log(*Gui), "got 1 two frame");
 }
 
+// A thread gets room for all its arguments, up to what a Lua stack can hold at all.
+TEST_F(GuiImplTest, ThreadsTakeManyArgumentsOrRefuseThem)
+{
+    auto Gui = Make(Tree + R"(
+        function Count(...) counted = select('#', ...) last = select(counted, ...) end
+        args = {}
+        for i = 1, 7990 do args[i] = i end
+    )");
+
+    for (const int n : { 100, 1000, 7900 })
+    {
+        ASSERT_EQ(Run(*Gui, "gui:thread(Count, unpack(args, 1, " + std::to_string(n) + "))"), "") << n;
+        Gui->DistributeClockTickEvents(0.1f);
+        EXPECT_EQ(Eval(*Gui, "counted .. ' ' .. last"), std::to_string(n) + " " + std::to_string(n));
+    }
+    EXPECT_TRUE(Contains(Run(*Gui, "gui:thread(Count, unpack(args, 1, 7990))"), "too many arguments for a thread"));
+    EXPECT_EQ(Output(), "");
+}
+
 TEST_F(GuiImplTest, TheInstructionLimitStopsOneResumeNotTheWorkSplitByWaits)
 {
     auto Gui = Make(Tree + R"(
