@@ -103,20 +103,23 @@ void EntityManagerT::WriteBaseLines(uint32_t SentClientBaseLineFrameNr, ArrayT<A
         if (E) E->WriteBaseLine(SentClientBaseLineFrameNr, OutDatas);
 }
 
-void EntityManagerT::WriteFrameUpdate(uint32_t OwnEntityID, uint32_t ServerFrameNr, uint32_t ClientFrameNr,
-                                      ArrayT<ArrayT<uint32_t>>& PVSLists, uint32_t& CurrentPVSIndex, NetDataT& OutData) const
+void EntityManagerT::AdvancePVSRing(ArrayT<ArrayT<uint32_t>>& PVSLists, uint32_t& CurrentPVSIndex)
 {
-    // The ring: the current list belongs to ServerFrameNr, the one k places back to ServerFrameNr - k.
+    // The current list belongs to the newest frame, the one k places back to the frame k before.
     if (PVSLists.Size() < NrOfPVSLists)
     {
         PVSLists.PushBackEmpty();
         CurrentPVSIndex = uint32_t(PVSLists.Size() - 1);
+        return;
     }
-    else
-    {
-        CurrentPVSIndex = (CurrentPVSIndex + 1) % NrOfPVSLists;
-        PVSLists[CurrentPVSIndex].Overwrite();
-    }
+    CurrentPVSIndex = (CurrentPVSIndex + 1) % NrOfPVSLists;
+    PVSLists[CurrentPVSIndex].Overwrite();
+}
+
+void EntityManagerT::WriteFrameUpdate(uint32_t OwnEntityID, uint32_t ServerFrameNr, uint32_t ClientFrameNr,
+                                      ArrayT<ArrayT<uint32_t>>& PVSLists, uint32_t& CurrentPVSIndex, NetDataT& OutData) const
+{
+    AdvancePVSRing(PVSLists, CurrentPVSIndex);
     const uint32_t    NrOfLists = uint32_t(PVSLists.Size());
     ArrayT<uint32_t>& NewList = PVSLists[CurrentPVSIndex];
 

@@ -64,9 +64,13 @@ namespace zn
 
         // Appends the SC1_ServerFrame of one client to OutData: delta records of the entities in
         // the client's view against the frame it acknowledged (or against the baselines), and
-        // keeps the visible IDs in the client's ring of PVS lists. Called every server frame.
+        // keeps the visible IDs in the client's ring of PVS lists. Called in every server frame
+        // whose packet goes to the client; AdvancePVSRing in every other frame.
         void WriteFrameUpdate(uint32_t OwnEntityID, uint32_t ServerFrameNr, uint32_t ClientFrameNr,
                               ArrayT<ArrayT<uint32_t>>& PVSLists, uint32_t& CurrentPVSIndex, NetDataT& OutData) const;
+
+        // The client's ring of PVS lists moves on by one frame; the new current list is empty.
+        static void AdvancePVSRing(ArrayT<ArrayT<uint32_t>>& PVSLists, uint32_t& CurrentPVSIndex);
 
         // --- Client ---
 

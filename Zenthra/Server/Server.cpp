@@ -22,6 +22,10 @@ namespace
 {
     const uint32_t MaxDatagramsPerFrame = 20;
     const float    MinUpdateInterval    = 0.05f;   // seconds between two packets to one client
+
+    // Five paced frames add up to 0.05 seconds only within the timer's jitter: half a frame of
+    // slack lets the fifth one send, so that a client gets 20 packets a second, not 17.
+    const float    UpdateIntervalSlack  = float(zn::ServerT::FrameInterval / 2.0);
     const float    ClientTimeOut        = 120.0f;
     const float    ZombieLife           = 6.0f;
 
@@ -71,12 +75,25 @@ ServerT::~ServerT()
     closesocket(ServerSocket);
 }
 
-void ServerT::Update()
+void ServerT::Update(double MaxWaitSeconds)
 {
-    const float FrameTime = std::clamp(float(Timer.GetSecondsSinceLastCall()), 0.0001f, 10.0f);
+    const double UntilFrame = NextFrameAt - Timer.GetSecondsSinceCtor();
+    const bool   Arrived    = WaitForInput(std::clamp(std::min(MaxWaitSeconds, UntilFrame), 0.0, FrameInterval));
 
+    // What arrives before the frame is due is handled without starting one.
+    const double Now = Timer.GetSecondsSinceCtor();
+    if (Now < NextFrameAt)
+    {
+        if (Arrived) ReadDatagrams();
+        return;
+    }
+
+    // On the grid of frame times while the server keeps up; after a stall it starts afresh.
+    NextFrameAt = Now - NextFrameAt < FrameInterval ? NextFrameAt + FrameInterval : Now + FrameInterval;
+
+    const float FrameTime = std::clamp(float(Timer.GetSecondsSinceLastCall()), 0.0001f, 10.0f);
     AgeClients(FrameTime);
-    if (WaitForInput()) ReadDatagrams();
+    if (Arrived) ReadDatagrams();
 
     if (World)
     {
@@ -118,13 +135,13 @@ void ServerT::DeleteClient(uint32_t ClientNr)
     Clients.pop_back();
 }
 
-bool ServerT::WaitForInput()
+bool ServerT::WaitForInput(double Seconds)
 {
     fd_set Readable;
     FD_ZERO(&Readable);
     FD_SET(ServerSocket, &Readable);
 
-    timeval Timeout = { 0, 10000 };
+    timeval Timeout = { 0, suseconds_t(Seconds * 1e6) };   // below a second
     const int Result = select(ServerSocket + 1, &Readable, nullptr, nullptr, &Timeout);
 
     // A signal that ends a dedicated server interrupts the wait: that frame simply got no input.
@@ -138,15 +155,15 @@ void ServerT::ReadDatagrams()
 {
     for (uint32_t Nr = 0; Nr < MaxDatagramsPerFrame; Nr++)
     {
-        NetDataT InData;
+        NetDataT    InData;
+        NetAddressT Sender(0, 0, 0, 0, 0);
         try
         {
-            const NetAddressT Sender = InData.Receive(ServerSocket);
+            if (!InData.ReceiveIfAny(ServerSocket, Sender)) return;   // nothing more to read
             HandlePacket(InData, Sender);
         }
         catch (const NetDataT::WinSockAPIError& E)
         {
-            if (E.Error == WSAEWOULDBLOCK) return;   // nothing more to read
             HandleReceiveError(E.Error, E.Address);
         }
     }
@@ -211,14 +228,19 @@ void ServerT::SendToClients(float FrameTime)
     {
         ClientConnectionT& C = *Clients[Nr];
 
-        // The frame is computed every server frame, so that the ring of PVS lists stays in step,
-        // but sent only when the client is due a packet.
-        NetDataT OutData;
-        if (World && C.State != ClientConnectionT::Zombie)
-            World->WriteFrameForClient(C.EntityID, C.LastKnownFrameReceived, C.PVSLists, C.CurrentPVSIndex, OutData);
-
+        // A frame is computed only when it is sent. The ring of PVS lists still advances in every
+        // frame, so that its lists stay in step with the frame numbers; the list of a frame that
+        // was never sent stays empty, as the client can never acknowledge that frame.
+        const bool HasFrame = World && C.State != ClientConnectionT::Zombie;
         C.TimeSinceLastUpdate += FrameTime;
-        if (C.TimeSinceLastUpdate < MinUpdateInterval) continue;
+        if (C.TimeSinceLastUpdate < MinUpdateInterval - UpdateIntervalSlack)
+        {
+            if (HasFrame) World->SkipFrameForClient(C.PVSLists, C.CurrentPVSIndex);
+            continue;
+        }
+
+        NetDataT OutData;
+        if (HasFrame) World->WriteFrameForClient(C.EntityID, C.LastKnownFrameReceived, C.PVSLists, C.CurrentPVSIndex, OutData);
 
         try
         {

@@ -30,6 +30,8 @@ namespace zn
     public:
         static constexpr uint32_t MaxClients = 32;
 
+        static constexpr double FrameInterval = 0.010;   // seconds; also the longest network wait
+
         // A chat line is not queued for a client that still has this many bytes of reliable
         // messages to take, so that a flood of chat costs lines, never unbounded memory.
         static constexpr uint32_t MaxChatBacklog = 64 * 1024;
@@ -62,7 +64,12 @@ namespace zn
         ServerT(const ServerT&) = delete;
         ServerT& operator=(const ServerT&) = delete;
 
-        void Update();
+        // Waits up to MaxWaitSeconds for input (never beyond the time the next frame is due, never
+        // more than FrameInterval), handles it, then runs the frame if it is due.
+        void Update(double MaxWaitSeconds = FrameInterval);
+
+        // No clients and no world: nothing arrives that cannot wait for the next Update.
+        bool IsIdle() const { return Clients.empty() && !World; }
 
         // Loads "Games/<GameName>/Worlds/<WorldName>.zw" and moves every client into it; an empty
         // name unloads the world and makes every client a zombie. Throws the loader's LoadErrorT,
@@ -83,7 +90,7 @@ namespace zn
 
     private:
         void AgeClients(float FrameTime);
-        bool WaitForInput();   // false when nothing arrived within the frame's wait
+        bool WaitForInput(double Seconds);   // false when nothing arrived within Seconds
         void ReadDatagrams();
         void HandleReceiveError(uint32_t Error, const NetAddressT& Sender);
         void SendToClients(float FrameTime);
@@ -99,6 +106,7 @@ namespace zn
         void QueueChat(const ArrayT<char>& Message);
 
         TimerT                                          Timer;
+        double                                          NextFrameAt = 0.0;   // seconds since Timer's start
         SOCKET                                          ServerSocket;
         std::vector<std::unique_ptr<ClientConnectionT>> Clients;
         std::string                                     GameName;

@@ -108,3 +108,8 @@ void ServerWorldT::WriteFrameForClient(uint32_t EntityID, uint32_t ClientFrameNr
 {
     EntityManager.WriteFrameUpdate(EntityID, ServerFrameNr, ClientFrameNr, PVSLists, CurrentPVSIndex, OutData);
 }
+
+void ServerWorldT::SkipFrameForClient(ArrayT<ArrayT<uint32_t>>& PVSLists, uint32_t& CurrentPVSIndex) const
+{
+    EntityManagerT::AdvancePVSRing(PVSLists, CurrentPVSIndex);
+}

@@ -45,6 +45,9 @@ namespace zn
         void WriteFrameForClient(uint32_t EntityID, uint32_t ClientFrameNr, ArrayT<ArrayT<uint32_t>>& PVSLists,
                                  uint32_t& CurrentPVSIndex, NetDataT& OutData) const;
 
+        // A frame that is not sent to the client: only its ring of PVS lists advances.
+        void SkipFrameForClient(ArrayT<ArrayT<uint32_t>>& PVSLists, uint32_t& CurrentPVSIndex) const;
+
         uint32_t              GetServerFrameNr() const { return ServerFrameNr; }
         GameSys::GameEntityI* GetGameEntity(uint32_t ID) const;   // NULL for an ID without entity
 

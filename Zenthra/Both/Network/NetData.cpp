@@ -119,18 +119,27 @@ void NetDataT::Send(SOCKET Socket, const NetAddressT& To) const
 
 NetAddressT NetDataT::Receive(SOCKET Socket)
 {
+    NetAddressT From(0, 0, 0, 0, 0);
+    if (!ReceiveIfAny(Socket, From)) throw WinSockAPIError{WSAEWOULDBLOCK, From};
+    return From;
+}
+
+bool NetDataT::ReceiveIfAny(SOCKET Socket, NetAddressT& From)
+{
     // One buffer for all receives: it holds one datagram until it is copied into Data.
     static char Buffer[ReceiveBufferSize];
 
-    NetAddressT From(0, 0, 0, 0, 0);
-    const SocketResultT Result = ReceiveDatagram(Socket, Buffer, From);
-    if (Result.Error != 0) throw WinSockAPIError{Result.Error, From};
+    NetAddressT Sender(0, 0, 0, 0, 0);
+    const SocketResultT Result = ReceiveDatagram(Socket, Buffer, Sender);
+    if (Result.Error == WSAEWOULDBLOCK) return false;
+    if (Result.Error != 0) throw WinSockAPIError{Result.Error, Sender};
 
     Data.Overwrite();
     Append(Buffer, uint32_t(Result.Length));
     ReadPos = 0;
     ReadOfl = false;
-    return From;
+    From    = Sender;
+    return true;
 }
 
 bool IsConnectionless(NetDataT& InData)

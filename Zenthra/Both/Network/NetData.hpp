@@ -39,6 +39,10 @@ public:
     // left as it was.
     NetAddressT Receive(SOCKET Socket);
 
+    // As Receive, but an empty socket is an ordinary answer, not an exception: false, with Data
+    // and From left as they were. Other errors throw WinSockAPIError.
+    bool ReceiveIfAny(SOCKET Socket, NetAddressT& From);
+
     ArrayT<char> Data;
     uint32_t     ReadPos = 0;
     bool         ReadOfl = false;

@@ -264,6 +264,34 @@ TEST_F(ServerTest, PacketsLeaveAtMostEveryTwentiethOfASecond)
     EXPECT_EQ(Kim->Packets - Before, 2u);   // in the third and the sixth frame
 }
 
+// Packets that arrive before the next frame is due are handled at once, without a frame; frames
+// come every 10 ms, five of them make a packet, and what the client acknowledges is the base of
+// every delta after its first frame.
+TEST_F(ServerTest, FramesArePacedAndEachClientGetsTwentyDeltasASecond)
+{
+    auto Kim = Join("Kim");
+    const uint32_t FrameNr = Server->GetWorld()->GetServerFrameNr();
+
+    TestClientT Asker(Port);
+    Clients.push_back(&Asker);
+    Asker.SendConnectionless(Msg::CS0_PingT());
+    Frame(0.003);
+    EXPECT_EQ(Asker.Replies, std::vector<std::string>{ "ack" });
+    EXPECT_EQ(Server->GetWorld()->GetServerFrameNr(), FrameNr);
+    Clients.pop_back();
+
+    const unsigned Packets = Kim->Packets, Frames = Kim->Frames, FullFrames = Kim->FullFrames;
+    for (int i = 0; i < 100; i++)
+    {
+        Kim->Send({}, { Msg::ToBytes(Msg::CS1_FrameAckT{ Kim->LastFrameNr }) });
+        Frame(0.010);
+    }
+    EXPECT_EQ(Server->GetWorld()->GetServerFrameNr() - FrameNr, 100u);
+    EXPECT_EQ(Kim->Packets - Packets, 20u);
+    EXPECT_EQ(Kim->Frames - Frames, 20u);
+    EXPECT_EQ(Kim->FullFrames - FullFrames, 0u);
+}
+
 TEST_F(ServerTest, ALevelChangeMovesTheClientsAndAnUnloadMakesThemZombies)
 {
     auto Ann = Join("Ann");

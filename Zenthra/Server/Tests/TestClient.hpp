@@ -64,6 +64,8 @@ namespace zn::Testing
         std::vector<std::string>        Chats;
         unsigned                        BaseLines = 0;
         unsigned                        Frames    = 0;
+        unsigned                        FullFrames = 0;   // frames against the baselines (DeltaFrameNr 0)
+        uint32_t                        LastFrameNr = 0;  // of the newest frame
         unsigned                        Packets   = 0;   // in-game packets
 
     private:
@@ -100,7 +102,15 @@ namespace zn::Testing
                 {
                     case Msg::SC1_WorldInfo:      { Msg::SC1_WorldInfoT W; Ok = W.Read(M); WorldInfos.push_back(W); break; }
                     case Msg::SC1_EntityBaseLine: { Msg::SC1_EntityBaseLineT B; Ok = B.Read(M); BaseLines++; break; }
-                    case Msg::SC1_ServerFrame:    { Msg::SC1_ServerFrameT F; Ok = F.Read(M); Frames++; break; }
+                    case Msg::SC1_ServerFrame:
+                    {
+                        Msg::SC1_ServerFrameT F;
+                        Ok = F.Read(M);
+                        Frames++;
+                        LastFrameNr = F.ServerFrameNr;
+                        if (F.DeltaFrameNr == 0) FullFrames++;
+                        break;
+                    }
                     case Msg::SC1_EntityDelta:    { Msg::SC1_EntityDeltaT D; Ok = D.Read(M); break; }
                     case Msg::SC1_ClientLeft:
                     {

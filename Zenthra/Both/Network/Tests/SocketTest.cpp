@@ -70,6 +70,25 @@ TEST_F(LoopbackPairT, SocketsAreNonBlockingAndEmptyReceiveWouldBlock)
     EXPECT_STREQ(Msg.ReadString(), "kept");   // a failed receive leaves Data
 }
 
+// The server reads its socket empty many times a second: that answer is no exception.
+TEST_F(LoopbackPairT, ReceiveIfAnyTellsOfAnEmptySocketWithoutThrowing)
+{
+    NetDataT Msg;
+    Msg.WriteString("kept");
+    NetAddressT From(1, 1, 1, 1, 1);
+    EXPECT_FALSE(Msg.ReceiveIfAny(A, From));
+    EXPECT_EQ(From, NetAddressT(1, 1, 1, 1, 1));
+    EXPECT_STREQ(Msg.ReadString(), "kept");
+
+    NetDataT Out;
+    Out.WriteString("ping");
+    Out.Send(B, Loopback(LocalPort(A)));
+    ASSERT_TRUE(WaitReadable(A));
+    ASSERT_TRUE(Msg.ReceiveIfAny(A, From));
+    EXPECT_EQ(From, Loopback(LocalPort(B)));
+    EXPECT_STREQ(Msg.ReadString(), "ping");
+}
+
 TEST_F(LoopbackPairT, SendAndReceiveOneDatagram)
 {
     NetDataT Out;
