@@ -138,12 +138,17 @@ namespace zn::Sanity
         PrintFaceDetails(Tree);
     }
 
-    void CheckPolygons(const WorldT& World)
+    unsigned long CheckPolygons(const WorldT& World)
     {
         const BspTreeNodeT& Tree = *World.BspTree;
+        unsigned long       Faults = 0;
 
         for (unsigned long j = 0; j < Tree.FaceChildren.Size(); j++)
-            if (!Tree.FaceChildren[j]->Polygon.IsValid(PolyEpsilon, PolyMinVertDist)) std::printf("Face   %4lu is INVALID!\n", j);
+            if (!Tree.FaceChildren[j]->Polygon.IsValid(PolyEpsilon, PolyMinVertDist))
+            {
+                std::printf("Face   %4lu is INVALID!\n", j);
+                Faults++;
+            }
 
         for (unsigned long i = 0; i < Tree.Leaves.Size(); i++)
         {
@@ -151,6 +156,7 @@ namespace zn::Sanity
 
             if (!Leaf.IsInnerLeaf && Leaf.FaceChildrenSet.Size() > 0)
             {
+                Faults++;
                 std::printf("Outer Leaf %4lu has a non-empty FaceChildrenSet!\n", i);
                 std::printf("FaceChildrenSet of that leaf:\n");
                 for (unsigned long k = 0; k < Leaf.FaceChildrenSet.Size(); k++) std::printf("%lu ", Leaf.FaceChildrenSet[k]);
@@ -161,28 +167,45 @@ namespace zn::Sanity
                 std::printf("\nThe 1st vertex of the 1st face is at\n   (%14.3f %14.3f %14.3f).\n", P.x, P.y, P.z);
             }
 
-            if (!Leaf.IsInnerLeaf && Leaf.PortalSet.Size() > 0) std::printf("Outer Leaf %4lu has a non-empty PortalSet!\n", i);
+            if (!Leaf.IsInnerLeaf && Leaf.PortalSet.Size() > 0)
+            {
+                std::printf("Outer Leaf %4lu has a non-empty PortalSet!\n", i);
+                Faults++;
+            }
 
             for (unsigned long j = 0; j < Leaf.PortalSet.Size(); j++)
-                if (!Leaf.PortalSet[j].IsValid(PolyEpsilon, PolyMinVertDist)) std::printf("Portal %4lu (Leaf %4lu) is INVALID!\n", j, i);
+                if (!Leaf.PortalSet[j].IsValid(PolyEpsilon, PolyMinVertDist))
+                {
+                    std::printf("Portal %4lu (Leaf %4lu) is INVALID!\n", j, i);
+                    Faults++;
+                }
         }
+        return Faults;
     }
 
-    void CheckPVS(const WorldT& World)
+    unsigned long CheckPVS(const WorldT& World)
     {
-        const BspTreeNodeT& Tree = *World.BspTree;
-        const unsigned long N    = Tree.Leaves.Size();
+        const BspTreeNodeT& Tree   = *World.BspTree;
+        const unsigned long N      = Tree.Leaves.Size();
+        unsigned long       Faults = 0;
 
         for (unsigned long i = 0; i < N; i++)
             for (unsigned long j = 0; j < N; j++)
                 if (Sees(Tree, i, j) && !Sees(Tree, j, i))
+                {
                     std::printf("WARNING: Can see from%5lu to%5lu, but not vice versa!\n", i, j);
+                    Faults++;
+                }
 
         for (unsigned long i = 0; i < N; i++)
             for (unsigned long j = 0; j < N; j++)
                 if (Sees(Tree, i, j) && (!Tree.Leaves[i].IsInnerLeaf || !Tree.Leaves[j].IsInnerLeaf))
+                {
                     std::printf("WARNING: Can see from%5lu to%5lu, but%5lu is \"%s\", and%5lu is \"%s\"!\n", i, j, i,
                                 InnerOrOuter(Tree.Leaves[i]), j, InnerOrOuter(Tree.Leaves[j]));
+                    Faults++;
+                }
+        return Faults;
     }
 
     void ListSmallestPortals(const WorldT& World)
@@ -242,8 +265,9 @@ namespace zn::Sanity
         }
     }
 
-    void ExportLightMaps(const WorldT& World, const std::string& WorldFileName)
+    bool ExportLightMaps(const WorldT& World, const std::string& WorldFileName)
     {
+        bool AllWritten = true;
         std::string BaseName = WorldFileName;
         const std::string::size_type Slash = BaseName.find_last_of("/\\");
         if (Slash != std::string::npos) BaseName = BaseName.substr(Slash + 1);
@@ -259,8 +283,13 @@ namespace zn::Sanity
 
             // A sheet that could not be written must not pass for exported.
             const std::string FileName = std::string(Name) + ".png";
-            if (!World.LightMapMan.Bitmaps[i]->SaveToDisk(FileName.c_str())) std::printf("Could not write \"%s\".\n", FileName.c_str());
+            if (!World.LightMapMan.Bitmaps[i]->SaveToDisk(FileName.c_str()))
+            {
+                std::printf("Could not write \"%s\".\n", FileName.c_str());
+                AllWritten = false;
+            }
         }
+        return AllWritten;
     }
 
     void PrintMaterialCounts(const WorldT& World)

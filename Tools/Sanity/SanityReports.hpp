@@ -15,11 +15,13 @@ namespace zn::Sanity
     // Counts, tree depths, PVS, lightmap and SHL figures; then asks whether to list the faces.
     void PrintMapSummary(const WorldT& World, ReadKeyFuncT ReadKey);
 
-    // Test 1: invalid face and portal polygons, outer leaves with faces or portals.
-    void CheckPolygons(const WorldT& World);
+    // Test 1: invalid face and portal polygons, outer leaves with faces or portals. Returns the
+    // number of faults it reported.
+    unsigned long CheckPolygons(const WorldT& World);
 
-    // Test 2: PVS entries that are not mutual or that involve outer leaves.
-    void CheckPVS(const WorldT& World);
+    // Test 2: PVS entries that are not mutual or that involve outer leaves. Returns the number of
+    // faults it reported.
+    unsigned long CheckPVS(const WorldT& World);
 
     // Test 3: the ten portals with the smallest distinct areas.
     void ListSmallestPortals(const WorldT& World);
@@ -27,8 +29,9 @@ namespace zn::Sanity
     // Each leaf with the leaves it sees.
     void ExportPVS(const WorldT& World);
 
-    // Saves each lightmap sheet as "LM_<world>_<nr>.png" in the working directory.
-    void ExportLightMaps(const WorldT& World, const std::string& WorldFileName);
+    // Saves each lightmap sheet as "LM_<world>_<nr>.png" in the working directory; false when a
+    // sheet could not be written.
+    bool ExportLightMaps(const WorldT& World, const std::string& WorldFileName);
 
     // Faces per material, with and without their areas.
     void PrintMaterialCounts(const WorldT& World);

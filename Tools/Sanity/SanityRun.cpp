@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ namespace zn::Sanity
             std::printf("ZnSanity WorldName -ExportPVS         export PVS (to stdout)\n");
             std::printf("ZnSanity WorldName -PrintMatCounts    print material usage counts\n");
             std::printf("ZnSanity WorldName -ViewWorld         simple OpenGL world viewer\n");
+            std::printf("\nExit codes: 0 done (the tests found no faults), 1 wrong usage or unsupported switch,\n");
+            std::printf("2 no materials found, 3 the world could not be loaded, 4 the tests found faults,\n");
+            std::printf("5 a lightmap file could not be written or the viewer's window could not open.\n");
         }
 
         bool EqualsNoCase(const std::string& A, const char* B)
@@ -41,11 +45,16 @@ namespace zn::Sanity
             return true;
         }
 
-        // The directory of the world file, then "/..": the game directory.
+        // The directory of the world file, then "/..": the game directory. A bare file name lies in
+        // the working directory, whose real path (links resolved, as ".." resolves them) leads up.
         std::string GetGameDir(const std::string& WorldFileName)
         {
             const std::string::size_type Slash = WorldFileName.find_last_of("/\\");
-            return (Slash == std::string::npos ? std::string() : WorldFileName.substr(0, Slash)) + "/..";
+            if (Slash != std::string::npos) return WorldFileName.substr(0, Slash) + "/..";
+
+            std::error_code Error;
+            const std::filesystem::path Real = std::filesystem::weakly_canonical(std::filesystem::absolute(WorldFileName, Error), Error);
+            return Error ? std::string("..") : Real.parent_path().parent_path().string();
         }
 
         void WaitForKey(ReadKeyFuncT ReadKey)
@@ -54,7 +63,8 @@ namespace zn::Sanity
             ReadKey();
         }
 
-        void RunAllTests(std::unique_ptr<WorldT>& World, ReadKeyFuncT ReadKey)
+        // The summary and the three tests; the number of faults that tests 1 and 2 found.
+        unsigned long RunAllTests(std::unique_ptr<WorldT>& World, ReadKeyFuncT ReadKey)
         {
             PrintMapSummary(*World, ReadKey);
 
@@ -63,12 +73,12 @@ namespace zn::Sanity
             WaitForKey(ReadKey);
 
             std::printf("\n1. Validity of face and portal polygons:\n");
-            CheckPolygons(*World);
+            unsigned long Faults = CheckPolygons(*World);
             std::printf("Done. Press any key for the next test.\n\n");
             WaitForKey(ReadKey);
 
             std::printf("\n2. PVS integrity:\n");
-            CheckPVS(*World);
+            Faults += CheckPVS(*World);
             std::printf("Done. Press any key for the next test.\n\n");
             WaitForKey(ReadKey);
 
@@ -80,19 +90,27 @@ namespace zn::Sanity
             World.reset();
             std::printf("--- All tests are completed! Press any key to leave. ---\n");
             WaitForKey(ReadKey);
+            return Faults;
         }
 
-        // One switch on the loaded world; false for an unknown one.
-        bool RunSwitch(const std::string& Switch, const WorldT& World, const std::string& WorldFileName)
+        // One switch on the loaded world; its exit code.
+        ExitCodeE RunSwitch(const std::string& Switch, const WorldT& World, const std::string& WorldFileName)
         {
             if (EqualsNoCase(Switch, "-ListTexNames") || EqualsNoCase(Switch, "-GetSkyName") || EqualsNoCase(Switch, "-GetTerrainMaps"))
+            {
                 std::printf("NOT SUPPORTED!\n");
-            else if (EqualsNoCase(Switch, "-ExportLightMaps")) ExportLightMaps(World, WorldFileName);
-            else if (EqualsNoCase(Switch, "-ExportPVS"))       ExportPVS(World);
-            else if (EqualsNoCase(Switch, "-PrintMatCounts"))  PrintMaterialCounts(World);
-            else if (EqualsNoCase(Switch, "-ViewWorld"))       ViewWorld(World);
-            else return false;
-            return true;
+                return EXIT_USAGE;
+            }
+            if (EqualsNoCase(Switch, "-ExportLightMaps")) return ExportLightMaps(World, WorldFileName) ? EXIT_OK : EXIT_OUTPUT_FAILED;
+            if (EqualsNoCase(Switch, "-ViewWorld"))       return ViewWorld(World) ? EXIT_OK : EXIT_OUTPUT_FAILED;
+            if (EqualsNoCase(Switch, "-ExportPVS"))       ExportPVS(World);
+            else if (EqualsNoCase(Switch, "-PrintMatCounts")) PrintMaterialCounts(World);
+            else
+            {
+                PrintUsage();
+                return EXIT_USAGE;
+            }
+            return EXIT_OK;
         }
     }
 
@@ -101,7 +119,7 @@ namespace zn::Sanity
         if (ArgC != 2 && ArgC != 3)
         {
             PrintUsage();
-            return 0;
+            return EXIT_USAGE;
         }
 
         const bool        Normal        = ArgC == 2;
@@ -121,7 +139,7 @@ namespace zn::Sanity
             std::printf("\nNo materials found in scripts in \"%s/Materials\".\n", GameDir.c_str());
             std::printf("No materials found.\n\n");
             PrintUsage();
-            return 0;
+            return EXIT_NO_MATERIALS;
         }
 
         try
@@ -129,14 +147,14 @@ namespace zn::Sanity
             if (Normal) std::printf("Loading world %s...\n\n", WorldFileName.c_str());
             std::unique_ptr<WorldT> World = std::make_unique<WorldT>(WorldFileName.c_str(), nullptr);
 
-            if (Normal) RunAllTests(World, ReadKey);
-            else if (!RunSwitch(ArgV[2], *World, WorldFileName)) PrintUsage();
+            if (Normal) return RunAllTests(World, ReadKey) == 0 ? EXIT_OK : EXIT_FAULTS_FOUND;
+            return RunSwitch(ArgV[2], *World, WorldFileName);
         }
         catch (const WorldT::LoadErrorT& E)
         {
             std::printf("\nFATAL ERROR: %s\n", E.what());
             std::printf("Program aborted.\n\n");
+            return EXIT_LOAD_ERROR;
         }
-        return 0;
     }
 }

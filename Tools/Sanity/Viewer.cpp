@@ -193,16 +193,17 @@ namespace zn::Sanity
         SingleOpenGLWindow->Close();
     }
 
-    void ViewWorld(const WorldT& World)
+    bool ViewWorld(const WorldT& World)
     {
         WorldViewerT Viewer(World);
 
         if (const char* Error = Viewer.Open())
         {
             std::printf("\nUnable to open OpenGL window: %s\n", Error);
-            return;
+            return false;
         }
         while (Viewer.RunFrame()) {}
         Viewer.Close();
+        return true;
     }
 }

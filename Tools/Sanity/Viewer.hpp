@@ -44,8 +44,8 @@ namespace zn::Sanity
         ArrayT<bool>  FaceDrawn;   // per face child, this frame
     };
 
-    // Shows the world until Escape or a quit message.
-    void ViewWorld(const WorldT& World);
+    // Shows the world until Escape or a quit message; false when the window does not open.
+    bool ViewWorld(const WorldT& World);
 }
 
 #endif

@@ -76,8 +76,8 @@ namespace
 
     // The local server and the client with its GUIs, and the main loop. The server is made in
     // both client modes; a server that cannot start (its port is taken) ends the run in order,
-    // with its reason shown as the dedicated server shows it.
-    void RunClientAndServer(const std::string& GameName, SingleOpenGLWindowT& Window, EngineGuisI& Guis)
+    // with its reason shown as the dedicated server shows it, and counts as a failed run.
+    bool RunClientAndServer(const std::string& GameName, SingleOpenGLWindowT& Window, EngineGuisI& Guis)
     {
         ClientGuiCallbackT GuiCallback;
 
@@ -89,7 +89,7 @@ namespace
         catch (const ServerInitFailureT& Failure)
         {
             ShowMessageBox("Zenth-Engine  (server init)", Failure.what(), MessageBoxKindT::Error);
-            return;
+            return false;
         }
 
         const std::unique_ptr<EngineClientI> Client = MakeEngineClient();
@@ -103,15 +103,16 @@ namespace
         // comes back, the client goes, then the server, and last the callback that told the GUIs.
         const zn::ScopedOverrideT<zn::ConsoleI*> LoopConsole(zn::Console, &Guis.GetLoopConsole());
         RunClientMainLoop(Window, Guis, *Client, Server.get());
+        return true;
     }
 }
 
-void RunClient(const std::string& GameName)
+bool RunClient(const std::string& GameName)
 {
     RegisterGameScripts(GameName);
 
     SingleOpenGLWindowT& Window = *SingleOpenGLWindow;
-    if (!OpenWindow(Window)) return;
+    if (!OpenWindow(Window)) return false;
     const OpenWindowScopeT WindowScope(Window);
 
     zn::ModuleT*       RendererModule = nullptr;
@@ -119,7 +120,7 @@ void RunClient(const std::string& GameName)
     if (!Renderer)
     {
         zn::Console->Print("Sorry, was not able to find any renderer that is supported on your system.\n");
-        return;
+        return false;
     }
     const RunPluginT<MatSys::RendererI> RendererScope(MatSys::Renderer, Renderer, RendererModule);
     Renderer->Initialize();
@@ -128,23 +129,23 @@ void RunClient(const std::string& GameName)
     if (!TexMan)
     {
         zn::Console->Print("Could not get the TextureMapManager from the RendererDLL.\n");
-        return;
+        return false;
     }
     const zn::ScopedOverrideT<MatSys::TextureMapManagerI*> TexManScope(MatSys::TextureMapManager, TexMan);
     ApplyTextureDetail();
 
     zn::ModuleT* SoundModule = nullptr;
     SoundSysI*   Sound       = StartSoundSystem(SoundModule);
-    if (!Sound) return;
+    if (!Sound) return false;
     const RunPluginT<SoundSysI> SoundScope(SoundSystem, Sound, SoundModule);
     const ConsoleFunctionObjectsScopeT ConsoleObjects;   // the music and the forced material go before both
     Sound->SetMasterVolume(float(GetInitialMasterVolumeVar().GetValueDouble()));
 
     const RunGameT RunGame(GameName);
-    if (!RunGame.HasGame()) return;
+    if (!RunGame.HasGame()) return false;
 
     const int RunMode = dlg_RunMode.GetValueInt();
     zn::GameSys::Game->Initialize((RunMode & 1) != 0, (RunMode & 2) != 0);
 
-    RunClientAndServer(GameName, Window, RunGame.GetGuis());
+    return RunClientAndServer(GameName, Window, RunGame.GetGuis());
 }

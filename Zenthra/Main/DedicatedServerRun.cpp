@@ -42,7 +42,7 @@ namespace
         Quit.SetValue(false);
     }
 
-    void RunServer(const std::string& GameName)
+    bool RunServer(const std::string& GameName)
     {
         NoGuiCallbackT NoGuiCallback;
 
@@ -55,22 +55,24 @@ namespace
             if (!ConsoleInterpreter->RunCommand(ChangeLevel)) throw ServerInitFailureT("Initial changeLevel() failed.");
 
             RunServerLoop(*Server);
+            return true;
         }
         catch (const ServerInitFailureT& Failure)
         {
             ShowError("Zenth-Engine  (server init)", Failure.what());
+            return false;
         }
     }
 }
 
-void RunDedicatedServer(const std::string& GameName)
+bool RunDedicatedServer(const std::string& GameName)
 {
     zn::ModuleT*       RendererModule = nullptr;
     MatSys::RendererI* Renderer       = zn::LoadRendererDLL(zn::GetNullRendererPath(), RendererModule);
     if (!Renderer)
     {
         ShowError("Zenth-Engine", "Sorry, was not able to find any renderer that is supported on your system.");
-        return;
+        return false;
     }
     const RunPluginT<MatSys::RendererI> RendererScope(MatSys::Renderer, Renderer, RendererModule);
     Renderer->Initialize();   // the null renderer cannot fail
@@ -79,7 +81,7 @@ void RunDedicatedServer(const std::string& GameName)
     if (!TexMan)
     {
         ShowError("Zenth-Engine", "Could not get the TextureMapManager from the RendererDLL.");
-        return;
+        return false;
     }
     const zn::ScopedOverrideT<MatSys::TextureMapManagerI*> TexManScope(MatSys::TextureMapManager, TexMan);
     ApplyTextureDetail();
@@ -92,14 +94,14 @@ void RunDedicatedServer(const std::string& GameName)
     if (!Sound)
     {
         zn::Console->Print("Sorry, could not load the null sound system dll.\n");
-        return;
+        return false;
     }
     const RunPluginT<SoundSysI> SoundScope(SoundSystem, Sound, SoundModule);
     const ConsoleFunctionObjectsScopeT ConsoleObjects;   // the music and the forced material go before both
 
     const RunGameT RunGame(GameName);
-    if (!RunGame.HasGame()) return;
+    if (!RunGame.HasGame()) return false;
     zn::GameSys::Game->Initialize(false, true);
 
-    RunServer(GameName);
+    return RunServer(GameName);
 }

@@ -7,7 +7,7 @@
 
 #include "Console/Console.hpp"
 
-void RunLauncherLoop(const WinSockT& WinSock)
+int RunLauncherLoop(const WinSockT& WinSock)
 {
     bool Leave = false;
 
@@ -28,6 +28,8 @@ void RunLauncherLoop(const WinSockT& WinSock)
             default: break;
         }
 
-        if (TakeQuitMessage()) return;
+        int ExitCode = 0;
+        if (TakeQuitMessage(&ExitCode)) return ExitCode;
     }
+    return 0;
 }

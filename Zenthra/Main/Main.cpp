@@ -67,8 +67,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (RunImmediately) RunEngine();
-    else RunLauncherLoop(*WinSock);
-
-    return 0;
+    // A run that a failure ended says so to whoever started the program: a script, a service.
+    if (RunImmediately) return RunEngine() ? 0 : 1;
+    return RunLauncherLoop(*WinSock);
 }

@@ -16,7 +16,7 @@ namespace
     SoundShaderManagerImplT TheSoundShaderManager;
 }
 
-void RunEngine()
+bool RunEngine()
 {
     zn::FileSys::FileManImplT FileMan;
     const zn::ScopedOverrideT<zn::FileSys::FileManI*> FileManScope(zn::FileSys::FileManager, &FileMan);
@@ -27,6 +27,6 @@ void RunEngine()
 
     const std::string GameName = dlg_svGameName.GetValueString();
 
-    if (dlg_RunMode.GetValueInt() == 2) RunDedicatedServer(GameName);
-    else                                RunClient(GameName);
+    if (dlg_RunMode.GetValueInt() == 2) return RunDedicatedServer(GameName);
+    return RunClient(GameName);
 }

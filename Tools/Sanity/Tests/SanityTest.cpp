@@ -61,19 +61,20 @@ namespace
             return "Games/G/Worlds/Room.zw";
         }
 
-        // The tool's output for the arguments after the program name.
-        std::string Run(const std::vector<std::string>& Args, const std::string& TypedKeys = "")
+        // The tool's output for the arguments after the program name, and its exit code in ExitCode;
+        // from WorkDir (below the test's directory) when given.
+        std::string Run(const std::vector<std::string>& Args, const std::string& TypedKeys = "", const std::string& WorkDir = "")
         {
             std::vector<const char*> ArgV = { "ZnSanity" };
             for (const std::string& Arg : Args) ArgV.push_back(Arg.c_str());
 
             Keys = TypedKeys;
             const std::filesystem::path Previous = std::filesystem::current_path();
-            std::filesystem::current_path(Temp.Path());
+            std::filesystem::current_path(Temp.Path() / WorkDir);
 
             MaterialManagerImplT Materials;
             testing::internal::CaptureStdout();
-            EXPECT_EQ(Sanity::RunSanity(int(ArgV.size()), ArgV.data(), Materials, ReadKey), 0);
+            ExitCode = Sanity::RunSanity(int(ArgV.size()), ArgV.data(), Materials, ReadKey);
             std::fflush(stdout);
             std::istringstream Captured(testing::internal::GetCapturedStdout());
 
@@ -89,6 +90,7 @@ namespace
         static bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
         TempDirT Temp;
+        int      ExitCode = -1;
     };
 
     const std::string Usage =
@@ -100,32 +102,62 @@ namespace
         "ZnSanity WorldName -ExportLightMaps   export lightmaps to BMP files\n"
         "ZnSanity WorldName -ExportPVS         export PVS (to stdout)\n"
         "ZnSanity WorldName -PrintMatCounts    print material usage counts\n"
-        "ZnSanity WorldName -ViewWorld         simple OpenGL world viewer\n";
+        "ZnSanity WorldName -ViewWorld         simple OpenGL world viewer\n"
+        "\nExit codes: 0 done (the tests found no faults), 1 wrong usage or unsupported switch,\n"
+        "2 no materials found, 3 the world could not be loaded, 4 the tests found faults,\n"
+        "5 a lightmap file could not be written or the viewer's window could not open.\n";
 
-    TEST_F(SanityTest, WrongArgumentsAndUnknownSwitchesShowTheUsage)
+    TEST_F(SanityTest, WrongArgumentsAndUnknownSwitchesShowTheUsageAndEndWith1)
     {
-        EXPECT_EQ(Run({}), Usage);
-        EXPECT_EQ(Run({ "a", "b", "c" }), Usage);
-
         const std::string World = BuildRoom();
-        EXPECT_EQ(Run({ World, "-Nonsense" }), Usage);
-        EXPECT_EQ(Run({ World, "-gettERRainMaps" }), "NOT SUPPORTED!\n");
+        const struct { std::vector<std::string> Args; std::string Output; } Cases[] = {
+            { {}, Usage },
+            { { "a", "b", "c" }, Usage },
+            { { World, "-Nonsense" }, Usage },
+            { { World, "-gettERRainMaps" }, "NOT SUPPORTED!\n" },
+        };
+        for (const auto& Case : Cases)
+        {
+            EXPECT_EQ(Run(Case.Args), Case.Output) << Case.Args.size();
+            EXPECT_EQ(ExitCode, 1) << Case.Args.size();
+        }
     }
 
-    TEST_F(SanityTest, LoadErrorsAndMissingMaterialsEndTheRun)
+    TEST_F(SanityTest, LoadErrorsAndMissingMaterialsEndTheRunWithTheirCodes)
     {
         BuildRoom();
         EXPECT_EQ(Run({ "Games/G/Worlds/Missing.zw", "-ExportPVS" }),
                   "\nFATAL ERROR: Unable to open Zenthra world file.\nProgram aborted.\n\n");
+        EXPECT_EQ(ExitCode, 3);
 
-        // Without a directory the game directory is "/..", which has no material scripts.
-        EXPECT_EQ(Run({ "Room.zw", "-ExportPVS" }),
-                  "\nNo materials found in scripts in \"/../Materials\".\nNo materials found.\n\n" + Usage);
+        EXPECT_EQ(Run({ "Games/Nope/Worlds/Room.zw", "-ExportPVS" }),
+                  "\nNo materials found in scripts in \"Games/Nope/Worlds/../Materials\".\nNo materials found.\n\n" + Usage);
+        EXPECT_EQ(ExitCode, 2);
+    }
+
+    // A bare name, from the world's own folder, also when that folder is reached through a link:
+    // the game folder is the parent of the folder that the world file really lies in.
+    TEST_F(SanityTest, ABareWorldNameFindsTheGameFolderFromItsRealPath)
+    {
+        BuildRoom();
+        std::filesystem::create_directory_symlink(Temp / "Games/G/Worlds", Temp / "Linked");
+        const std::string Real = std::filesystem::canonical(Temp.Path()).string() + "/Games/G";
+        for (const char* WorkDir : { "Games/G/Worlds", "Linked" })
+        {
+            const std::string Output = Run({ "Room.zw", "-ExportPVS" }, "", WorkDir);
+            EXPECT_EQ(ExitCode, 0) << WorkDir << ": " << Output;
+            EXPECT_EQ(Output.rfind("    0:     0 \n", 0), 0u) << WorkDir << ": " << Output;
+        }
+
+        std::filesystem::remove_all(Temp / "Games/G/Materials");
+        EXPECT_EQ(Run({ "Room.zw", "-ExportPVS" }, "", "Linked"),
+                  "\nNo materials found in scripts in \"" + Real + "/Materials\".\nNo materials found.\n\n" + Usage);
     }
 
     TEST_F(SanityTest, NormalRunPrintsTheSummaryAndTheThreeTests)
     {
         const std::string Output = Run({ BuildRoom() }, "y");
+        EXPECT_EQ(ExitCode, 0) << "the room has no faults";
 
         for (const char* Line : { "Zenthra Paranoia Tool, Version 02 (", "Loading world Games/G/Worlds/Room.zw...\n\n",
                                   "Faces         :      6\n", "Nodes         :      6\n", "Leaves        :      7\n",
@@ -159,12 +191,14 @@ namespace
     TEST_F(SanityTest, ExportsEachLightMapSheetAsAFile)
     {
         EXPECT_EQ(Run({ BuildRoom(), "-ExportLightMaps" }), "LM_Room_00\n");
+        EXPECT_EQ(ExitCode, 0);
         EXPECT_TRUE(std::filesystem::is_regular_file(Temp / "LM_Room_00.png"));
 
         // A sheet whose file cannot be written says so.
         std::filesystem::remove(Temp / "LM_Room_00.png");
         std::filesystem::create_directory(Temp / "LM_Room_00.png");
         EXPECT_EQ(Run({ BuildRoom(), "-ExportLightMaps" }), "LM_Room_00\nCould not write \"LM_Room_00.png\".\n");
+        EXPECT_EQ(ExitCode, 5);
     }
 
     // Three leaves: 0 (inner) sees 2 (outer), but not the other way round; leaf 0 has two portals.
@@ -207,6 +241,7 @@ namespace
         Temp.Write("Games/G/Worlds/Three.zw", Out.str());
 
         const std::string Output = Run({ "Games/G/Worlds/Three.zw" });
+        EXPECT_EQ(ExitCode, 4) << "the tests found faults";
         EXPECT_TRUE(Contains(Output, "\n2. PVS integrity:\n"
                                      "WARNING: Can see from    0 to    2, but not vice versa!\n"
                                      "WARNING: Can see from    0 to    2, but    0 is \"inner\", and    2 is \"outer\"!\n"

@@ -109,19 +109,20 @@ TEST_F(DedicatedServerTest, AWorldNameIsNeverRunAsCode)
 {
     // The name is only looked up as a world file, which does not exist.
     const auto r = Run(ServerArgs({ "-svWorld", "x') os.exit(3) --", "-con", "quit = true" }));
-    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.ExitCode, 1) << "the world is missing";
     EXPECT_EQ(r.Out, StartLine + Archives + "Fraymark initialized as server.\n"
                      "[string \"changeLevel(\"x') os.exit(3) --\")\"]:1: Unable to open Zenthra world file.\n");
+    EXPECT_EQ(r.Err, "Zenth-Engine  (server init):\nInitial changeLevel() failed.\n");
 }
 
-TEST_F(DedicatedServerTest, FailuresEndTheRunInOrder)
+TEST_F(DedicatedServerTest, FailuresEndTheRunInOrderWith1)
 {
     const std::string NullRenderer = "../Libs/build/linux/gcc/release/MaterialSystem/RendererVoid.so";
 
     // A missing game module: the server never starts. The game has no materials either, so
     // the GUI manager finds no "Gui/Default".
     auto r = Run(ServerArgs({ "-svGame", "Nope", "-con", "quit = true" }));
-    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Out, StartLine + Archives +
               "Libs/MaterialSystem/MaterialManagerImpl (324): GetMaterial(\"Gui/Default\") returns NULL.\n"
               "Warning: Could not load the game DLL at Games/Nope/Code/build/linux/gcc/release/Nope.so.\n"
@@ -138,7 +139,7 @@ TEST_F(DedicatedServerTest, FailuresEndTheRunInOrder)
 
         r = Run(ServerArgs({ "-con", "quit = true" }));
         close(Taken);
-        EXPECT_EQ(r.ExitCode, 0);
+        EXPECT_EQ(r.ExitCode, 1);
         EXPECT_EQ(r.Out, StartLine + Archives + "Fraymark initialized as server.\n");
         EXPECT_EQ(r.Err, "Zenth-Engine  (server init):\nUnable to obtain UDP socket on server port.\n");
     }
@@ -146,7 +147,7 @@ TEST_F(DedicatedServerTest, FailuresEndTheRunInOrder)
     // No null renderer where the engine looks for it.
     fs::remove(Temp.Path() / "Libs");
     r = Run(ServerArgs({ "-con", "quit = true" }));
-    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Out, StartLine + Archives + "FAILED - could not load the library at " + NullRenderer + ".\n");
     EXPECT_EQ(r.Err, "Zenth-Engine:\nSorry, was not able to find any renderer that is supported on your system.\n");
 }

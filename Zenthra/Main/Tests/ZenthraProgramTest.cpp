@@ -122,10 +122,10 @@ TEST_F(ZenthraProgramTest, PersistentSettingsSurviveARestartThroughConfigP)
     EXPECT_EQ(Second.Out, StartLine);
 }
 
-TEST_F(ZenthraProgramTest, ShowDialogWithoutADialogEndsThroughTheQuitMessage)
+TEST_F(ZenthraProgramTest, ShowDialogWithoutADialogEndsThroughTheQuitMessageWith1)
 {
     const ResultT r = Run({ "-showDialog" });
-    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Err, "Zenth-Engine:\nDialogBox() failed!\n");
     EXPECT_EQ(r.Out.find("engine run"), std::string::npos);
 }

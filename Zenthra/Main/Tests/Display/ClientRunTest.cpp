@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -105,8 +108,35 @@ TEST_F(ClientRunTest, TheMainLoopRunsWithALocalServerUntilQuit)
 TEST_F(ClientRunTest, ANamedRendererThatFailsIsNotReplacedByTheAutomaticChoice)
 {
     const auto r = Run(ClientArgs("1", { "-clRenderer", "RendererMissing", "-con", "quit = true" }));
-    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Out, StartLine + Archives +
               "FAILED - could not load the library at RendererMissing.\n"
               "Sorry, was not able to find any renderer that is supported on your system.\n");
+}
+
+TEST_F(ClientRunTest, ARunThatAFailureEndsExitsWith1)
+{
+    const int Taken = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in Addr{};
+    Addr.sin_family = AF_INET;
+    Addr.sin_port   = htons(uint16_t(Port));
+    ASSERT_EQ(bind(Taken, reinterpret_cast<sockaddr*>(&Addr), sizeof(Addr)), 0);
+
+    const struct { const char* Name; std::vector<std::string> More; const char* Out; const char* Err; } Cases[] = {
+        { "no sound system", { "-clSoundSystem", "SoundSysMissing" },
+          "Sorry, was not able to find any sound system that is supported on your system.\n", "" },
+        { "no game module", { "-svGame", "Nope" }, "Sorry, could not load the game dll.\n", "" },
+        { "the server port is taken", {}, "", "Zenth-Engine  (server init):\nUnable to obtain UDP socket on server port.\n" },
+    };
+    for (const auto& C : Cases)
+    {
+        SCOPED_TRACE(C.Name);
+        std::vector<std::string> More = C.More;
+        More.insert(More.end(), { "-con", "quit = true" });
+        const auto r = Run(ClientArgs("3", More));
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_NE(r.Out.find(C.Out), std::string::npos) << r.Out;
+        EXPECT_NE(r.Err.find(C.Err), std::string::npos) << r.Err;
+    }
+    close(Taken);
 }
