@@ -15,6 +15,12 @@ class SingleOpenGLWindowT
 public:
     virtual ~SingleOpenGLWindowT() = default;
 
+    // The error text of Open when there is no display to open a window on (other settings cannot
+    // help then).
+    static constexpr const char* NO_DISPLAY_ERROR =
+        "No display is available, so the window cannot open.\n"
+        "Start the program on a graphical display, or run a dedicated server with \"-runMode 2\".";
+
     // NULL on success, else an error text that stays valid until the next call. Every failure
     // undoes what was done, so a second attempt starts clean.
     virtual const char* Open(const std::string& Title, unsigned Width, unsigned Height, char BPP, bool FullScreen) = 0;

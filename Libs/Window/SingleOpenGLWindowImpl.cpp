@@ -74,6 +74,15 @@ const char* SingleOpenGLWindowImplT::Open(const std::string& Title_, unsigned Wi
     if (!VideoStarted)
     {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "Unable to register the window class.";
+
+        // Without a display SDL falls back to drivers that draw into memory: nobody would see the
+        // window, and their pixel formats would be blamed on the video card.
+        const char* Driver = SDL_GetCurrentVideoDriver();
+        if (!Driver || SDL_strcmp(Driver, "offscreen") == 0 || SDL_strcmp(Driver, "dummy") == 0)
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return NO_DISPLAY_ERROR;
+        }
         VideoStarted = true;
     }
 

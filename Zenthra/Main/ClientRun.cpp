@@ -21,6 +21,8 @@
 #include "SoundSystem/SoundSys.hpp"
 #include "Window/SingleOpenGLWindow.hpp"
 
+#include <cstring>
+
 namespace
 {
     const char* OpenWithSettings(SingleOpenGLWindowT& Window)
@@ -30,13 +32,19 @@ namespace
     }
 
     // Opens the window with the settings, and once more with fail-safe ones (1024 x 768, 32 bits,
-    // the same full-screen choice) when that fails. False after the second failure.
+    // the same full-screen choice) when that fails. False after the second failure, or at once
+    // when there is no display.
     bool OpenWindow(SingleOpenGLWindowT& Window)
     {
         const char* Error = OpenWithSettings(Window);
         if (!Error) return true;
 
         zn::Console->Print(Error);
+        if (std::strcmp(Error, SingleOpenGLWindowT::NO_DISPLAY_ERROR) == 0)
+        {
+            zn::Console->Print("\n");
+            return false;
+        }
         zn::Console->Print("\nTrying again with fail-safe settings...\n");
         dlg_clWindowSizeX.SetValue(1024);
         dlg_clWindowSizeY.SetValue(768);
@@ -46,6 +54,7 @@ namespace
         if (!Error) return true;
 
         zn::Console->Print(Error);
+        zn::Console->Print("\n");
         return false;
     }
 

@@ -34,7 +34,7 @@ MatSys::RendererI* zn::GetBestRenderer(ModuleT*& Module, const ScanDirsT& Dirs)
 
 MatSys::RendererI* zn::ChooseRenderer(const std::string& DesiredName, ModuleT*& Module, const ScanDirsT& Dirs)
 {
-    return DesiredName.empty() ? GetBestRenderer(Module, Dirs) : LoadRendererDLL(DesiredName, Module);
+    return DesiredName.empty() ? GetBestRenderer(Module, Dirs) : LoadRendererDLL(FindNamedPlugin(DesiredName, Dirs), Module);
 }
 
 MatSys::TextureMapManagerI* zn::LoadTextureMapManager(ModuleT* Module)

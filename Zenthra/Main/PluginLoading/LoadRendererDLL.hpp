@@ -22,8 +22,9 @@ namespace zn
     // The supported renderer with the highest preference of the scan directories.
     MatSys::RendererI* GetBestRenderer(ModuleT*& Module, const ScanDirsT& Dirs = GetRendererScanDirs());
 
-    // The renderer named by the user, or the best one when DesiredName is empty. A named renderer
-    // that fails is not replaced by the automatic choice.
+    // The renderer named by the user (a bare name also in the scan directories, FindNamedPlugin),
+    // or the best one when DesiredName is empty. A named renderer that fails is not replaced by
+    // the automatic choice.
     MatSys::RendererI* ChooseRenderer(const std::string& DesiredName, ModuleT*& Module,
                                       const ScanDirsT& Dirs = GetRendererScanDirs());
 

@@ -33,7 +33,7 @@ SoundSysI* zn::GetBestSoundSys(ModuleT*& Module, const ScanDirsT& Dirs)
 
 SoundSysI* zn::ChooseSoundSys(const std::string& DesiredName, ModuleT*& Module, const ScanDirsT& Dirs)
 {
-    return DesiredName.empty() ? GetBestSoundSys(Module, Dirs) : LoadSoundSysDLL(DesiredName, Module);
+    return DesiredName.empty() ? GetBestSoundSys(Module, Dirs) : LoadSoundSysDLL(FindNamedPlugin(DesiredName, Dirs), Module);
 }
 
 SoundSysI* zn::InitializeSoundSys(SoundSysI* SoundSys, ModuleT*& Module, const std::string& SilentPath)

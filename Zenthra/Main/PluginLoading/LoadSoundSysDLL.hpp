@@ -23,8 +23,9 @@ namespace zn
     // The supported sound system with the highest preference of the scan directories.
     SoundSysI* GetBestSoundSys(ModuleT*& Module, const ScanDirsT& Dirs = GetSoundSysScanDirs());
 
-    // The sound system named by the user, or the best one when DesiredName is empty. A named one
-    // that fails is not replaced by the automatic choice.
+    // The sound system named by the user (a bare name also in the scan directories,
+    // FindNamedPlugin), or the best one when DesiredName is empty. A named one that fails is not
+    // replaced by the automatic choice.
     SoundSysI* ChooseSoundSys(const std::string& DesiredName, ModuleT*& Module,
                               const ScanDirsT& Dirs = GetSoundSysScanDirs());
 

@@ -3,6 +3,8 @@
 #include "Core/Platform/FileTreeWalk.hpp"
 #include "Core/Platform/Module.hpp"
 
+#include <filesystem>
+
 namespace
 {
     std::string LibsModuleDir(const char* SubDir)
@@ -34,6 +36,20 @@ std::string zn::GetNullRendererPath()
 std::string zn::GetSilentSoundSysPath()
 {
     return LibsModuleDir("SoundSystem") + "/SoundSysVoid.so";
+}
+
+std::string zn::FindNamedPlugin(const std::string& Name, const ScanDirsT& Dirs)
+{
+    if (Name.find_first_of("/\\") != std::string::npos) return Name;
+
+    for (const std::string* Dir : { &Dirs.First, &Dirs.Second })
+    {
+        if (Dir->empty()) continue;
+        const std::string Candidate = *Dir + "/" + Name;
+        std::error_code   Error;
+        if (std::filesystem::is_regular_file(GetModuleLoadPath(Candidate), Error)) return Candidate;
+    }
+    return Name;
 }
 
 void zn::GetDLLs(const std::string& Dir, const std::string& Prefix, ArrayT<std::string>& DLLs)

@@ -21,6 +21,11 @@ namespace zn
     std::string GetNullRendererPath();     // RendererVoid.so in the renderers' second directory
     std::string GetSilentSoundSysPath();   // SoundSysVoid.so in the sound systems' second directory
 
+    // The module that the user named: a bare name (no directory) is looked up in the scan
+    // directories in their order, the working directory first, and names the first one's module
+    // file that exists; a path, or a name found nowhere, stays as it is.
+    std::string FindNamedPlugin(const std::string& Name, const ScanDirsT& Dirs);
+
     // Appends Dir + "/" + name for every regular file of Dir whose name begins with Prefix and
     // ends with ".so" (both case-sensitive), sorted by name. An empty Dir, or one that cannot be
     // listed, adds nothing.

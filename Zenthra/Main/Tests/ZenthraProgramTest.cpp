@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -128,4 +131,37 @@ TEST_F(ZenthraProgramTest, ShowDialogWithoutADialogEndsThroughTheQuitMessageWith
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_EQ(r.Err, "Zenth-Engine:\nDialogBox() failed!\n");
     EXPECT_EQ(r.Out.find("engine run"), std::string::npos);
+}
+
+// Without a display SDL would draw into memory (its "offscreen" and "dummy" drivers): the client
+// says that there is no display, once, and the run fails.
+TEST_F(ZenthraProgramTest, AClientWithoutADisplaySaysSoAndEndsWith1)
+{
+    const struct { const char* Name; const char* Value; } Saved[] = {
+        { "DISPLAY", std::getenv("DISPLAY") }, { "WAYLAND_DISPLAY", std::getenv("WAYLAND_DISPLAY") },
+        { "SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") } };
+    std::vector<std::pair<std::string, std::string>> Restore;
+    for (const auto& S : Saved)
+        if (S.Value) Restore.emplace_back(S.Name, S.Value);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+
+    for (const char* Driver : { "", "offscreen", "dummy" })
+    {
+        SCOPED_TRACE(Driver);
+        if (*Driver) setenv("SDL_VIDEODRIVER", Driver, 1);
+        else unsetenv("SDL_VIDEODRIVER");
+
+        const ResultT r = Run({ "-runMode", "1", "-noFS", "-con", "quit = true" });
+        EXPECT_EQ(r.ExitCode, 1);
+        const std::string NoDisplay = "No display is available, so the window cannot open.\n"
+                                      "Start the program on a graphical display, or run a dedicated server with \"-runMode 2\".\n";
+        ASSERT_GE(r.Out.size(), NoDisplay.size()) << r.Out;
+        EXPECT_EQ(r.Out.substr(r.Out.size() - NoDisplay.size()), NoDisplay);
+        EXPECT_EQ(r.Out.find("No display"), r.Out.rfind("No display")) << "said once";
+        EXPECT_EQ(r.Out.find("video card"), std::string::npos) << r.Out;
+    }
+
+    unsetenv("SDL_VIDEODRIVER");
+    for (const auto& [Name, Value] : Restore) setenv(Name.c_str(), Value.c_str(), 1);
 }

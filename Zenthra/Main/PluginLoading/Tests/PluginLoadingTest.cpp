@@ -244,6 +244,40 @@ TEST_F(PluginLoadingTest, NamedRendererLoadsWithoutScanOrFallBack)
     }
 }
 
+// A bare name, as the help suggests it, is found in the scan directories too: the working
+// directory first, then the second one.
+TEST_F(PluginLoadingTest, BareNamesAreLookedUpInTheScanDirectories)
+{
+    const std::string First  = MakeDir("First", { { "RendererBoth.so", "TestRendererLow" } });
+    const std::string Second = MakeDir("Second", { { "RendererBoth.so", "TestRendererA" }, { "RendererOnly.so", "TestRendererA" },
+                                                   { "SoundSysOnly.so", std::string(ZN_LIBS_MODULE_DIR) + "/SoundSystem/SoundSysVoid.so" } });
+
+    const struct { const char* Name; std::string Path; } Cases[] = {
+        { "RendererOnly",    Second + "/RendererOnly" },
+        { "RendererOnly.so", Second + "/RendererOnly.so" },
+        { "RendererBoth",    First + "/RendererBoth" },
+        { "RendererNone",    "RendererNone" },
+        { "Second/RendererOnly", "Second/RendererOnly" },   // a path is taken as it is
+    };
+    for (const auto& C : Cases) EXPECT_EQ(zn::FindNamedPlugin(C.Name, { First, Second }), C.Path) << C.Name;
+
+    zn::ModuleT* Module = nullptr;
+    MatSys::RendererI* Renderer = nullptr;
+    EXPECT_EQ(Stdout([&] { Renderer = zn::ChooseRenderer("RendererOnly", Module, { First, Second }); }), "");
+    ASSERT_NE(Renderer, nullptr);
+    EXPECT_EQ(std::string(Renderer->GetDescription()), "TestRendererA");
+    zn::FreeModule(Module);
+
+    EXPECT_EQ(Stdout([&] { Renderer = zn::ChooseRenderer("RendererNone", Module, { First, Second }); }),
+              "FAILED - could not load the library at RendererNone.\n");
+    EXPECT_EQ(Renderer, nullptr);
+
+    SoundSysI* Sound = nullptr;
+    EXPECT_EQ(Stdout([&] { Sound = zn::ChooseSoundSys("SoundSysOnly", Module, { First, Second }); }), "");
+    ASSERT_NE(Sound, nullptr);
+    zn::FreeModule(Module);
+}
+
 TEST_F(PluginLoadingTest, BestSoundSystemSkipsTheSilentOne)
 {
     const std::string Silent = std::string(ZN_LIBS_MODULE_DIR) + "/SoundSystem/SoundSysVoid.so";

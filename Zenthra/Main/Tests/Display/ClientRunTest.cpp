@@ -114,6 +114,16 @@ TEST_F(ClientRunTest, ANamedRendererThatFailsIsNotReplacedByTheAutomaticChoice)
               "Sorry, was not able to find any renderer that is supported on your system.\n");
 }
 
+// The renderer and the sound system named as the help names them: bare, found where the
+// automatic choice looks.
+TEST_F(ClientRunTest, BareModuleNamesAreFoundInTheModuleDirectories)
+{
+    const auto r = Run({ "-runMode", "1", "-noFS", "-clWinSizeX", "320", "-clWinSizeY", "240", "-svPort", std::to_string(Port),
+                         "-clRenderer", "RendererVoid", "-clSoundSystem", "SoundSysVoid", "-con", "quit = true" });
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Out, StartLine + Archives + "Fraymark initialized as client.\n");
+}
+
 TEST_F(ClientRunTest, ARunThatAFailureEndsExitsWith1)
 {
     const int Taken = socket(AF_INET, SOCK_DGRAM, 0);
