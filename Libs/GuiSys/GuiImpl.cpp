@@ -4,6 +4,7 @@
 #include "GuiSys/EditWindow.hpp"
 #include "GuiSys/GuiLuaMethods.hpp"
 #include "GuiSys/GuiMan.hpp"
+#include "GuiSys/InstructionGuard.hpp"
 #include "GuiSys/ListBox.hpp"
 #include "GuiSys/LuaCall.hpp"
 #include "GuiSys/ModelWindow.hpp"
@@ -77,6 +78,7 @@ void GuiImplT::CreateLuaState()
     lua_State* const L = LuaState;
 
     zn::OpenStandardLuaLibs(L);
+    lua_register(L, "xpcall", InstructionGuardT::XPCall);
     RegisterConsoleLuaLib(L);
     RegisterConsoleInterpreterLuaLib(L);
 
@@ -117,9 +119,11 @@ void GuiImplT::RunScript(const std::string& ScriptNameOrCode, bool IsInlineCode)
 
     if (Result == 0)
     {
-        LuaCall::SetInstructionLimit(L, MaxInstructionsInMainChunk);
-        Result = lua_pcall(L, 0, 0, 0);
-        LuaCall::SetInstructionLimit(L, 0);
+        {
+            const InstructionGuardT Guard(L, L, MaxInstructionsInMainChunk);
+            Result = lua_pcall(L, 0, 0, 0);
+        }
+        lua_sethook(L, nullptr, 0, 0);
     }
 
     if (Result != 0)

@@ -2,6 +2,7 @@
 // and results, each in a thread of its own, and the coroutines that wait.
 #include "GuiSys/GuiImpl.hpp"
 
+#include "GuiSys/InstructionGuard.hpp"
 #include "GuiSys/LuaCall.hpp"
 #include "GuiSys/Window.hpp"
 #include "GuiSys/WindowLua.hpp"
@@ -27,6 +28,14 @@ namespace
     // What a call needs on the GUI state's stack: nested calls from callbacks each keep their
     // thread there, beyond the few slots that Lua guarantees.
     constexpr int StackSlotsPerCall = 8;
+
+    // Resumes Thread (a thread of L) for one guarded run of at most MaxInstructionsPerResume
+    // instructions, which the script cannot prolong by catching the error.
+    int ResumeGuarded(lua_State* L, lua_State* Thread, int NumArgs)
+    {
+        const InstructionGuardT Guard(L, Thread, GuiImplT::MaxInstructionsPerResume);
+        return lua_resume(Thread, NumArgs);
+    }
 
     // Unique in the process, so that an ID never names the coroutine of another GUI.
     unsigned long NextCoroutineID = 0;
@@ -185,9 +194,8 @@ bool GuiImplT::CallLuaFuncCore(const std::string& Description, int NumFixedArgs,
         return false;
     }
 
-    LuaCall::SetInstructionLimit(Thread, MaxInstructionsPerResume);
     CallDepth++;
-    const int Status = lua_resume(Thread, NumFixedArgs + NumArgs);
+    const int Status = ResumeGuarded(L, Thread, NumFixedArgs + NumArgs);
     CallDepth--;
 
     bool Result = false;
@@ -260,9 +268,8 @@ void GuiImplT::RunPendingCoroutines(float t)
         // What it yielded last time is no argument of the resume.
         lua_settop(Thread, lua_status(Thread) == LUA_YIELD ? 0 : lua_gettop(Thread));
 
-        LuaCall::SetInstructionLimit(Thread, MaxInstructionsPerResume);
         CallDepth++;
-        const int Status = lua_resume(Thread, Entry.NumParams);
+        const int Status = ResumeGuarded(L, Thread, Entry.NumParams);
         CallDepth--;
 
         if (Status == LUA_YIELD)

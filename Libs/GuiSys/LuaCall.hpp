@@ -10,10 +10,6 @@ namespace zn::GuiSys::LuaCall
     // The registry table from coroutine ID to the Lua thread, which keeps waiting threads alive.
     inline constexpr const char* PendingCoroutinesName = "__pending_coroutines_zn";
 
-    // Makes the running code of L fail with the instruction-count error once it has run
-    // MaxInstructions instructions since this call; 0 removes the limit.
-    void SetInstructionLimit(lua_State* L, int MaxInstructions);
-
     // The string form of the error value at Index, "Unknown error." when it has none.
     std::string ErrorText(lua_State* L, int Index);
 

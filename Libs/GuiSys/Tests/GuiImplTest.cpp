@@ -287,6 +287,52 @@ TEST_F(GuiImplTest, TheInstructionLimitStopsOneResumeNotTheWorkSplitByWaits)
     EXPECT_EQ(Log(*Gui), "split 4000");
 }
 
+// Catching the instruction-count error does not prolong the call: every place where the engine
+// runs script code ends with the error, and the GUI works on afterwards.
+TEST_F(GuiImplTest, ScriptsCannotCatchTheInstructionLimit)
+{
+    const std::string Loops[] = {
+        "while true do pcall(function() while true do end end) end",
+        "while true do xpcall(function() while true do end end, function() while true do end end) end",
+        "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
+        "local co = coroutine.wrap(function() while true do pcall(function() while true do end end) end end) "
+        "while true do pcall(co) end",
+    };
+    const struct { const char* Place; const char* Before; const char* After; } Places[] = {
+        { "main chunk", "",                                  "" },
+        { "OnInit",     "function root:OnInit() ",          " end" },
+        { "OnFrame",    "function root:OnFrame() ",         " end" },
+        { "thread",     "gui:thread(function() ",           " end)" },
+    };
+
+    for (const auto& Place : Places)
+        for (const std::string& Loop : Loops)
+        {
+            SCOPED_TRACE(std::string(Place.Place) + ": " + Loop);
+            Env.Output.Clear();
+            auto Gui = Make(Tree + "function Ok() return 1 end " + Place.Before + Loop + Place.After);
+            Gui->DistributeClockTickEvents(0.1f);
+
+            EXPECT_TRUE(Contains(Output(), "Instruction count exceeds predefined limit (infinite loop error).")) << Output();
+            int One = 0;
+            EXPECT_TRUE(Gui->CallLuaFunc("Ok", ">i", &One));
+            EXPECT_EQ(One, 1);
+        }
+}
+
+// The guard's own xpcall gives the results of the standard one.
+TEST_F(GuiImplTest, XPCallGivesResultsOrWhatTheHandlerMakesOfTheError)
+{
+    auto Gui = Make(Tree);
+    const struct { const char* Call; const char* Expected; } Cases[] = {
+        { "xpcall(function() return 1, 2 end, print)",                            "true 1 2" },
+        { "xpcall(function() error('x', 0) end, function(m) return m .. '!' end)", "false x!" },
+        { "xpcall(function() error('x', 0) end, function(m) error('y') end)",      "false error in error handling" },
+    };
+    for (const auto& c : Cases)
+        EXPECT_EQ(Eval(*Gui, "table.concat({ tostring(select(1, " + std::string(c.Call) + ")), select(2, " + c.Call + ") }, ' ')"), c.Expected) << c.Call;
+}
+
 TEST_F(GuiImplTest, MouseMovesClampAndTellWindowsWhenTheMouseEntersAndLeaves)
 {
     auto Gui = Make(Tree + R"(
