@@ -112,3 +112,22 @@ TEST(TypeInfo, EmptyAndSingleRegistries)
     EXPECT_EQ(Root.LastChildNr, 0u);
     EXPECT_EQ(Root.GetNext(), nullptr);
 }
+
+// Base names that lead back to the class itself are refused: each class of the cycle becomes a
+// root, as one with an unknown base, and a class below the cycle keeps its base.
+TEST(TypeInfo, BaseCyclesBecomeRoots)
+{
+    TypeInfoManT    Manager;
+    const TypeInfoT Self(Manager, "Self", "Self", nullptr, nullptr);
+    const TypeInfoT A(Manager, "A", "B", nullptr, nullptr);
+    const TypeInfoT B(Manager, "B", "C", nullptr, nullptr);
+    const TypeInfoT C(Manager, "C", "A", nullptr, nullptr);
+    const TypeInfoT Below(Manager, "D", "A", nullptr, nullptr);
+    Manager.Init();
+
+    EXPECT_EQ(Names(Manager.GetTypeInfoRoots()), "A B C Self");
+    EXPECT_EQ(Names(Manager.GetTypeInfosByNr()), "A D B C Self");
+    EXPECT_EQ(Below.Base, &A);
+    EXPECT_EQ(A.LastChildNr, 1u);
+    for (const TypeInfoT* TI : { &Self, &A, &B, &C }) EXPECT_EQ(TI->Base, nullptr) << TI->ClassName;
+}

@@ -30,6 +30,21 @@ TypeInfoT* TypeInfoManT::FindTypeInfoByName(const char* ClassName) const
     return nullptr;
 }
 
+// Whether the chain of base names leads back to TI: a class that names itself, or another class
+// of such a cycle, as its base. That base is refused and TI becomes a root, as a class whose base
+// is not registered; otherwise the tree walks below would never end.
+bool TypeInfoManT::IsOnBaseCycle(const TypeInfoT* TI) const
+{
+    const TypeInfoT* Base = FindTypeInfoByName(TI->BaseClassName);
+
+    for (unsigned long Steps = 0; Base != nullptr && Steps < TypeInfosByName.Size(); Steps++)
+    {
+        if (Base == TI) return true;
+        Base = FindTypeInfoByName(Base->BaseClassName);
+    }
+    return false;
+}
+
 void TypeInfoManT::Init()
 {
     if (IsInited) return;
@@ -41,7 +56,7 @@ void TypeInfoManT::Init()
     for (unsigned long i = 0; i < TypeInfosByName.Size(); i++)
     {
         TypeInfoT* const TI   = TypeInfosByName[i];
-        TypeInfoT* const Base = FindTypeInfoByName(TI->BaseClassName);
+        TypeInfoT* const Base = IsOnBaseCycle(TI) ? nullptr : FindTypeInfoByName(TI->BaseClassName);
 
         TI->Base = Base;
         if (Base)

@@ -28,6 +28,8 @@ namespace zn::TypeSys
         const ArrayT<TypeInfoT*>& GetTypeInfosByNr() const   { return TypeInfosByNr; }     // index = TypeNr
 
     private:
+        bool IsOnBaseCycle(const TypeInfoT* TI) const;
+
         bool               IsInited = false;
         ArrayT<TypeInfoT*> TypeInfosByName;
         ArrayT<TypeInfoT*> TypeInfosByNr;
