@@ -24,7 +24,7 @@ void zn::BitmapCodecs::AllocatePixels(BitmapT& Bmp, uint64_t SizeX, uint64_t Siz
     if (SizeX > MaxAddressable || SizeY > MaxAddressable) throw BitmapT::LoadErrorT();
 
     const uint64_t Pixels = SizeX * SizeY;
-    if (Pixels > MaxAddressable || Pixels > MaxPixels) throw BitmapT::LoadErrorT();
+    if (Pixels > MaxAddressable || Pixels > MaxPixels || Pixels > MaxPixelsOfAnyFile) throw BitmapT::LoadErrorT();
 
     Bmp.Data.Clear();
     Bmp.Data.PushBackEmptyExact(Pixels);

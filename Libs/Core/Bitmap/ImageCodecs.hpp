@@ -23,16 +23,16 @@ namespace zn::BitmapCodecs
     bool SavePng(const BitmapT& Bmp, std::FILE* File);
     bool SaveJpeg(const BitmapT& Bmp, std::FILE* File);
 
-    // Gives Bmp the size read from a file, after checking it: a zero size, a pixel array too
-    // large to address, or more pixels than the file can hold (MaxPixels, worked out by the
-    // loader from the file's size) throws LoadErrorT before anything is allocated.
-    void AllocatePixels(BitmapT& Bmp, uint64_t SizeX, uint64_t SizeY, uint64_t MaxPixels);
+    // No image file, however it is packed, is loaded beyond this many pixels (8192 x 8192, 256 MB
+    // in memory): far above any texture, lightmap or heightmap, and a bound on what one load may
+    // take when a well-packed file holds a huge flat image.
+    constexpr uint64_t MaxPixelsOfAnyFile = uint64_t(8192) * 8192;
 
-    // How many pixels a compressed file of FileSize bytes can hold at most, at PixelsPerByte.
-    inline uint64_t MaxPixelsOfFile(uint64_t FileSize, uint64_t PixelsPerByte)
-    {
-        return FileSize > UINT64_MAX / PixelsPerByte ? UINT64_MAX : FileSize * PixelsPerByte;
-    }
+    // Gives Bmp the size read from a file, after checking it: a zero size, a pixel array too
+    // large to address or beyond MaxPixelsOfAnyFile, or more pixels than the file can hold
+    // (MaxPixels, worked out by the loader from the file's size) throws LoadErrorT before
+    // anything is allocated.
+    void AllocatePixels(BitmapT& Bmp, uint64_t SizeX, uint64_t SizeY, uint64_t MaxPixels);
 
     // The bytes of one pixel word: red, green, blue, alpha.
     inline uint32_t MakePixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <strings.h>
 
 using namespace zn::BitmapCodecs;
@@ -59,13 +61,30 @@ BitmapT::BitmapT(const char* FileName)
     const std::unique_ptr<zn::FileSys::InFileI, CloseInFileT> File(FileMan->OpenInput(FileName), CloseInFileT{FileMan});
     if (!File) throw LoadErrorT();
 
-    switch (Type)
+    // A file that asks for more memory than there is fails like a damaged one: no caller has to
+    // know what else a loader may throw.
+    try
     {
-        case FileTypeT::Bmp:  LoadBmp(*File, *this);  break;
-        case FileTypeT::Tga:  LoadTga(*File, *this);  break;
-        case FileTypeT::Png:  LoadPng(*File, *this);  break;
-        case FileTypeT::Jpeg: LoadJpeg(*File, *this); break;
-        case FileTypeT::None: break;
+        switch (Type)
+        {
+            case FileTypeT::Bmp:  LoadBmp(*File, *this);  break;
+            case FileTypeT::Tga:  LoadTga(*File, *this);  break;
+            case FileTypeT::Png:  LoadPng(*File, *this);  break;
+            case FileTypeT::Jpeg: LoadJpeg(*File, *this); break;
+            case FileTypeT::None: break;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw LoadErrorT();
+    }
+    catch (const std::length_error&)
+    {
+        throw LoadErrorT();
+    }
+    catch (const znArrayError&)
+    {
+        throw LoadErrorT();
     }
 }
 

@@ -17,8 +17,9 @@ static_assert(JPEG_LIB_VERSION == 62, "the codec is written for libjpeg version 
 
 namespace
 {
-    // A Huffman-coded image needs at least one bit per 8 x 8 block for its DC values.
-    constexpr uint64_t MaxPixelsPerFileByte = 64 * 8;
+    // A Huffman-coded image needs at least one bit per 8 x 8 block of every component for its DC
+    // values (progressive files too: the first DC scan codes each block).
+    constexpr uint64_t MinBitsPerBlock = 1;
     // Arithmetic coding has no such floor (a flat 1024 x 1024 image fits in about 100 bytes):
     // its images are trusted up to 4096 x 4096 pixels whatever the file's size.
     constexpr uint64_t MaxArithmeticPixelsOfAnyFile = 4096 * 4096;
@@ -133,10 +134,20 @@ void zn::BitmapCodecs::LoadJpeg(FileSys::InFileI& File, BitmapT& Bmp)
     JpegSetFileSource(Info, File);
     jpeg_read_header(Info, TRUE);
 
-    // Checked before the decompressor allocates its buffers for the image.
-    uint64_t MaxPixels = MaxPixelsOfFile(File.GetSize(), MaxPixelsPerFileByte);
-    if (Info->arith_code) MaxPixels = std::max(MaxPixels, MaxArithmeticPixelsOfAnyFile);
-    AllocatePixels(Bmp, Info->image_width, Info->image_height, MaxPixels);
+    // Checked before the decompressor allocates its buffers for the image (a progressive file's
+    // coefficients take 128 bytes per block): the blocks of all components must fit in the bits
+    // that follow the headers, but for arithmetic-coded files of a size that is trusted anyway.
+    uint64_t Blocks = 0;
+    for (int c = 0; c < Info->num_components; c++)
+        Blocks += uint64_t(Info->comp_info[c].width_in_blocks) * Info->comp_info[c].height_in_blocks;
+
+    const int32_t  Pos      = File.Tell();
+    const uint64_t Consumed = Pos < 0 ? 0 : uint64_t(Pos) - std::min<uint64_t>(uint64_t(Pos), Info->src->bytes_in_buffer);
+    const uint64_t FileSize = File.GetSize();
+    const uint64_t DataBits = 8 * (FileSize > Consumed ? FileSize - Consumed : 0);
+    const bool     Trusted  = Info->arith_code && uint64_t(Info->image_width) * Info->image_height <= MaxArithmeticPixelsOfAnyFile;
+    if (Blocks * MinBitsPerBlock > DataBits && !Trusted) throw BitmapT::LoadErrorT();
+    AllocatePixels(Bmp, Info->image_width, Info->image_height, UINT64_MAX);
 
     Info->out_color_space = JCS_RGB;
     jpeg_start_decompress(Info);

@@ -6,14 +6,47 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 using namespace zn::BitmapCodecs;
 
 namespace
 {
-    // Deflate expands a byte to at most 1032 bytes, and a pixel takes at least one bit.
-    constexpr uint64_t MaxPixelsPerFileByte = 1032 * 8;
+    // Deflate expands a byte to at most 1032 bytes.
+    constexpr uint64_t MaxInflatedBytesPerByte = 1032;
+    constexpr uint32_t SignatureSize = 8;
+
+    uint32_t GetU32BE(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+    // The bytes of all IDAT chunks, found by walking the chunk headers: only they hold pixels,
+    // so bytes after the end chunk or in other chunks do not count. When the walk cannot seek,
+    // the whole file counts. The file is left at the end of the signature.
+    uint64_t GetImageDataSize(zn::FileSys::InFileI& File)
+    {
+        uint64_t Size = 0;
+        unsigned char Header[8];
+
+        while (File.Read(reinterpret_cast<char*>(Header), 8) == 8)
+        {
+            const uint32_t Length = GetU32BE(Header);
+            if (Length > 0x7FFFFFFFu) break;   // not a chunk: libpng refuses it later
+            if (std::memcmp(Header + 4, "IDAT", 4) == 0) Size += Length;
+            if (std::memcmp(Header + 4, "IEND", 4) == 0) break;
+            if (!File.Seek(int32_t(Length + 4 > 0x7FFFFFFFu ? 0x7FFFFFFFu : Length + 4), zn::FileSys::FROM_CURRENT_POS)) break;
+        }
+
+        if (!File.Seek(SignatureSize, zn::FileSys::FROM_BEGINNING)) throw BitmapT::LoadErrorT();
+        return Size;
+    }
+
+    // As many pixels as the image data can hold at the header's bits per pixel: deflate makes
+    // at most 1032 bytes of each, plus a little for the stream's own bytes.
+    uint64_t GetMaxPixels(png_structp Png, png_infop Info, uint64_t DataSize)
+    {
+        const uint64_t BitsPerPixel = uint64_t(png_get_channels(Png, Info)) * png_get_bit_depth(Png, Info);
+        return BitsPerPixel == 0 ? 0 : (DataSize + 1) * MaxInflatedBytesPerByte * 8 / BitsPerPixel;
+    }
 
     [[noreturn]] void PngError(png_structp, png_const_charp Message)
     {
@@ -84,9 +117,10 @@ namespace
 
 void zn::BitmapCodecs::LoadPng(FileSys::InFileI& File, BitmapT& Bmp)
 {
-    png_byte Signature[8];
-    if (File.Read(reinterpret_cast<char*>(Signature), 8) != 8 || png_sig_cmp(Signature, 0, 8) != 0)
+    png_byte Signature[SignatureSize];
+    if (File.Read(reinterpret_cast<char*>(Signature), SignatureSize) != SignatureSize || png_sig_cmp(Signature, 0, SignatureSize) != 0)
         throw BitmapT::LoadErrorT();
+    const uint64_t DataSize = GetImageDataSize(File);
 
     PngReadT Read;
     Read.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
@@ -100,7 +134,7 @@ void zn::BitmapCodecs::LoadPng(FileSys::InFileI& File, BitmapT& Bmp)
         png_set_sig_bytes(Read.Png, 8);
         png_read_info(Read.Png, Read.Info);
         AllocatePixels(Bmp, png_get_image_width(Read.Png, Read.Info), png_get_image_height(Read.Png, Read.Info),
-                       MaxPixelsOfFile(File.GetSize(), MaxPixelsPerFileByte));
+                       GetMaxPixels(Read.Png, Read.Info, DataSize));
 
         SetTransformations(Read.Png, Read.Info);
         png_read_update_info(Read.Png, Read.Info);

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <optional>
+#include <stdexcept>
+
+#include "FileSys/MemoryInFile.hpp"
 
 namespace
 {
@@ -88,6 +93,12 @@ namespace
         return b;
     }
 
+    // A black 1-bit gray png, which deflate packs into about a thousandth of its rows' bytes.
+    BytesT FlatGrayPng(uint32_t SizeX, uint32_t SizeY)
+    {
+        return WritePng({SizeX, SizeY, PNG_COLOR_TYPE_GRAY, 1, std::vector<BytesT>(SizeY, BytesT((SizeX + 7) / 8, 0))});
+    }
+
     std::vector<LoadCaseT> LoadCases()
     {
         return {
@@ -161,10 +172,16 @@ namespace
             {"jpg empty file", "a.jpg", BytesT()},
             {"jpg not a jpeg", "a.jpg", BytesT(100, 0x42)},
             {"jpg larger than the file", "a.jpg", JpegWithSize(20000, 20000)},
+            // a bit per 8 x 8 block of each of the three components is more than its data holds
+            {"jpg components beyond their data", "a.jpg", JpegWithSize(512, 512)},
             // arithmetic coding packs a flat image into far less than a bit per 8 x 8 block
             {"jpg arithmetic-coded, flat", "a.jpg", WriteJpeg(1024, 1024, JCS_GRAYSCALE, 1, {90}, true), 1024, 1024,
              std::vector<uint32_t>(1024 * 1024, Rgba(90, 90, 90)), 1},
             {"jpg arithmetic-coded, larger than the file", "a.jpg", JpegWithSize(20000, 20000, true)},
+
+            // a well-packed 1-bit image larger than any image is loaded
+            {"png beyond the largest image", "a.png", FlatGrayPng(8193, 8193)},
+            {"png as large as any image", "a.png", FlatGrayPng(8192, 16), 8192, 16},
 
             // names
             {"other extension", "a.gif", Bmp(BmpHeaderT())},
@@ -238,6 +255,63 @@ TEST_F(ImageFileTest, MissingFileNullNameAndNoFileManagerThrow)
     WriteFile("a.bmp", Bmp(BmpHeaderT()));
     zn::FileSys::FileManager = nullptr;
     EXPECT_THROW(BitmapT("a.bmp"), BitmapT::LoadErrorT);
+}
+
+// A file manager whose files run out of memory after their first few bytes, as a loader's
+// allocation would under a memory limit.
+class OutOfMemoryFileManT : public zn::FileSys::FileManI
+{
+public:
+    class FileT : public zn::FileSys::MemoryInFileT
+    {
+    public:
+        explicit FileT(const std::string& Name, std::exception_ptr Error_) : MemoryInFileT(Name), Error(Error_) {}
+
+        uint32_t Read(char* Buffer, uint32_t Size) override
+        {
+            if (Reads++ > 0) std::rethrow_exception(Error);
+            return MemoryInFileT::Read(Buffer, std::min(Size, 16u));
+        }
+
+    private:
+        std::exception_ptr Error;
+        int                Reads = 0;
+    };
+
+    explicit OutOfMemoryFileManT(const BytesT& Bytes_, std::exception_ptr Error_) : Bytes(Bytes_), Error(Error_) {}
+
+    zn::FileSys::FileSystemT* Mount(zn::FileSys::FileSystemTypeT, const std::string&, const std::string&, const std::string&) override { return nullptr; }
+    void Unmount(zn::FileSys::FileSystemT*) override {}
+
+    zn::FileSys::InFileI* OpenInput(const std::string& FileName) override
+    {
+        auto* File = new FileT(FileName, Error);
+        for (uint8_t b : Bytes) File->GetBuffer().PushBack(char(b));
+        return File;
+    }
+
+    void CloseFile(zn::FileSys::FileI* File) override { delete File; }
+
+private:
+    BytesT             Bytes;
+    std::exception_ptr Error;
+};
+
+TEST_F(ImageFileTest, AllocationFailuresAreLoadErrors)
+{
+    const BytesT Files[] = {Bmp(BmpHeaderT()), WriteJpeg(8, 8, JCS_RGB, 3, {1, 2, 3}), FlatGrayPng(8, 8)};
+    const char*  Names[] = {"a.bmp", "a.jpg", "a.png"};
+
+    for (const std::exception_ptr& Error : {std::make_exception_ptr(std::bad_alloc()),
+                                            std::make_exception_ptr(std::length_error("too long"))})
+        for (int i = 0; i < 3; i++)
+        {
+            SCOPED_TRACE(Names[i]);
+            OutOfMemoryFileManT Failing(Files[i], Error);
+            zn::FileSys::FileManager = &Failing;
+            EXPECT_THROW(BitmapT{Names[i]}, BitmapT::LoadErrorT);
+            zn::FileSys::FileManager = &FileMan;
+        }
 }
 
 TEST_F(ImageFileTest, SavedFilesLoadBackFromDiskAndFromAZip)
