@@ -101,7 +101,7 @@ void ExpressionT::Parse(TextParserT& TP, const ArrayT<TableT*>& ListOfTables, un
         if (ListOfTables[i]->Name == Token)
         {
             Type  = TableLookup;
-            Table = new TableT(*ListOfTables[i]);
+            Table = ListOfTables[i];   // shared: a script may name a large table many times
             TP.AssertAndSkipToken("[");
             Child1 = SubExpression();
             TP.AssertAndSkipToken("]");
@@ -128,7 +128,7 @@ ExpressionT::ExpressionT(const ExpressionT& Other)
 {
     try
     {
-        if (Other.Table)  Table  = new TableT(*Other.Table);
+        Table = Other.Table;
         if (Other.Child1) Child1 = new ExpressionT(*Other.Child1);
         if (Other.Child2) Child2 = new ExpressionT(*Other.Child2);
     }
@@ -163,7 +163,7 @@ ExpressionT::~ExpressionT()
 
 void ExpressionT::Release()
 {
-    delete Table;  Table  = nullptr;
+    Table = nullptr;
     delete Child1; Child1 = nullptr;
     delete Child2; Child2 = nullptr;
 }

@@ -8,7 +8,9 @@ class TextParserT;
 
 // The parsed tree of one material expression (a colour, the alpha test value, a shader
 // parameter). The engine only builds it; the renderer reads the fields and evaluates it, so the
-// field order is fixed. Each node owns its private table copy and both sub-trees; copies are deep.
+// field order is fixed. Each node owns both sub-trees (copies are deep) and refers to the table it
+// looks up: tables are immutable once parsed and shared by every expression that names them, so
+// whoever owns the list of tables (the material manager) must outlive the expressions.
 class ExpressionT
 {
 public:
@@ -34,7 +36,7 @@ public:
     int          Type       = FloatNumber;
     float        FloatValue = 0.0f;
     int          IntValue   = 0;
-    TableT*      Table      = nullptr;   // owned copy, only for TableLookup
+    const TableT* Table     = nullptr;   // shared, not owned; only for TableLookup
     ExpressionT* Child1     = nullptr;   // owned
     ExpressionT* Child2     = nullptr;   // owned
 

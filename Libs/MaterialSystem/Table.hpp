@@ -9,8 +9,9 @@
 class TextParserT;
 
 // A named list of float rows that material expressions index (for example one period of a sine).
-// Plain data whose layout the renderer reads directly: copies are deep, nothing is shared.
-// The snap and clamp flags are only stored here; their meaning belongs to the renderer.
+// Plain data whose layout the renderer reads directly. A parsed table is never changed again:
+// expressions refer to it rather than copy it. The snap and clamp flags are only stored here;
+// their meaning belongs to the renderer.
 class TableT
 {
 public:

@@ -103,15 +103,15 @@ TEST(ExpressionT, NestingBeyondAnyMaterialIsASyntaxError)
     EXPECT_THROW(Parse(Deep.c_str(), ArrayT<TableT*>()), TextParserT::ParseError);
 }
 
-TEST(ExpressionT, TableLookupCopiesTheFirstTableOfThatName)
+TEST(ExpressionT, TableLookupSharesTheFirstTableOfThatName)
 {
     TablesT Tables;
     const ExpressionT e = Parse("sinTable[add(time, 0.5)]", Tables.List);
 
     ASSERT_EQ(e.Type, ExpressionT::TableLookup);
     ASSERT_NE(e.Table, nullptr);
-    EXPECT_NE(e.Table, &Tables.Sin);                 // a private copy
-    ASSERT_EQ(e.Table->Rows.Size(), 1u);             // of the first table named so
+    EXPECT_EQ(e.Table, &Tables.Sin);                 // the first table named so, not a copy
+    ASSERT_EQ(e.Table->Rows.Size(), 1u);
     EXPECT_EQ(e.Table->Rows[0].Data[0], 0.5f);
 
     ASSERT_NE(e.Child1, nullptr);
@@ -120,14 +120,14 @@ TEST(ExpressionT, TableLookupCopiesTheFirstTableOfThatName)
     EXPECT_EQ(e.Child1->Child2->FloatValue, 0.5f);
 }
 
-TEST(ExpressionT, CopiesAreDeep)
+TEST(ExpressionT, CopiesAreDeepAndShareTheTable)
 {
     TablesT Tables;
     ExpressionT e = Parse("add(sinTable[time], 2)", Tables.List);
 
     ExpressionT Copy(e);
     EXPECT_NE(Copy.Child1, e.Child1);
-    EXPECT_NE(Copy.Child1->Table, e.Child1->Table);
+    EXPECT_EQ(Copy.Child1->Table, e.Child1->Table);
     EXPECT_EQ(Copy.Child2->IntValue, 2);
 
     ExpressionT Assigned;

@@ -201,6 +201,33 @@ TEST_F(MaterialManagerTest, TablesAreVisibleOnlyLaterInTheirOwnFile)
     testing::internal::GetCapturedStdout();
 }
 
+TEST_F(MaterialManagerTest, ExpressionsShareTheTablesTheyName)
+{
+    // A large table named by every expression of many materials is held once, however often a
+    // script names it.
+    std::string Script = "table big { {";
+    for (int i = 0; i < 1000; i++) Script += (i ? ", " : " ") + std::to_string(i);
+    Script += " } }";
+    for (int i = 0; i < 50; i++)
+        Script += " m" + std::to_string(i) + " { red big[time] green big[time] blue add(big[time], sinTable[time]) }";
+
+    testing::internal::CaptureStdout();
+    Manager.RegisterMaterialScript(Write("a.zmat", Script), "");
+    testing::internal::GetCapturedStdout();
+
+    const MaterialT* First = Manager.GetMaterial("m0");
+    const MaterialT* Last  = Manager.GetMaterial("m49");
+    ASSERT_TRUE(First && Last);
+    ASSERT_NE(First->Red.Table, nullptr);
+    EXPECT_EQ(First->Red.Table->Rows[0].Data.Size(), 1000u);
+    EXPECT_EQ(First->Green.Table, First->Red.Table);
+    EXPECT_EQ(Last->Blue.Child1->Table, First->Red.Table);
+    EXPECT_EQ(Last->Blue.Child2->Table, First->Blue.Child2->Table);   // the built-in table, too
+
+    const MaterialT Copy(*Last);   // a copied material refers to the same tables
+    EXPECT_EQ(Copy.Red.Table, First->Red.Table);
+}
+
 TEST_F(MaterialManagerTest, BrokenTableStopsTheFile)
 {
     const std::string File = Write("a.zmat", "first { } table bad { { 1 2 } } second { }");
