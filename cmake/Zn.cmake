@@ -32,6 +32,9 @@ if(ZN_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
     add_custom_target(zn_fuzzers)
 endif()
+# What CTest gives every fuzz target: inputs after the replay, and seconds for one input.
+set(ZN_FUZZ_RUNS 20000 CACHE STRING "Inputs each fuzz target tries in CTest after the replay")
+set(ZN_FUZZ_TIMEOUT 10 CACHE STRING "Seconds one fuzz input may take before it counts as a hang")
 
 find_package(PkgConfig REQUIRED)
 find_package(GTest REQUIRED)
@@ -111,28 +114,76 @@ function(zn_add_bench name)
     file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/benchmarks/${name}.path" CONTENT "$<TARGET_FILE:${name}>\n")
 endfunction()
 
-# zn_add_fuzzer(<name> SOURCES ... [LIBS ...] [SECONDS n] [SEEDS <file>...])
-# A libFuzzer target, built only in the fuzz build; CTest runs it for a bounded time (label "fuzz").
-# The SEEDS files start its corpus.
+# zn_add_fuzzer(<name> SOURCES ... [LIBS ...] [SEEDS <file or dir>...] [RUNS n] [RSS_LIMIT_MB n]
+#               [MALLOC_LIMIT_MB n])
+# A libFuzzer target, built only in the fuzz build (label "fuzz"). Its inputs are the SEEDS
+# (files, or folders whose files are all seeds) and the committed regression folder
+# "regressions/<name>/" beside its first source: every input that ever crashed, hung or ran out of
+# memory. CTest replays all of them and then fuzzes RUNS inputs from a fixed seed, so the result
+# is the same on every run; scripts/run-fuzz-campaign.sh runs the long campaigns and fills the
+# regression folders. The memory limits catch a loader that overshoots its budget.
 function(zn_add_fuzzer name)
     if(NOT ZN_FUZZ)
         return()
     endif()
-    cmake_parse_arguments(A "" "SECONDS" "SOURCES;LIBS;SEEDS" ${ARGN})
-    if(NOT A_SECONDS)
-        set(A_SECONDS 20)
+    cmake_parse_arguments(A "" "RUNS;RSS_LIMIT_MB;MALLOC_LIMIT_MB" "SOURCES;LIBS;SEEDS" ${ARGN})
+    if(NOT A_RUNS)
+        set(A_RUNS ${ZN_FUZZ_RUNS})
+    endif()
+    if(NOT A_RSS_LIMIT_MB)
+        set(A_RSS_LIMIT_MB 2048)
+    endif()
+    if(NOT A_MALLOC_LIMIT_MB)
+        set(A_MALLOC_LIMIT_MB ${A_RSS_LIMIT_MB})
     endif()
     add_executable(${name} ${A_SOURCES})
     target_link_libraries(${name} PRIVATE ${A_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(zn_fuzzers ${name})
-    set(corpus "${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus")
-    file(MAKE_DIRECTORY "${corpus}")
-    if(A_SEEDS)
-        file(COPY ${A_SEEDS} DESTINATION "${corpus}")
+
+    # The seeds are gathered into one folder, since libFuzzer fuzzes folders only.
+    set(seeds "${CMAKE_CURRENT_BINARY_DIR}/${name}_seeds")
+    file(REMOVE_RECURSE "${seeds}")
+    file(MAKE_DIRECTORY "${seeds}")
+    foreach(seed ${A_SEEDS})
+        get_filename_component(seed "${seed}" ABSOLUTE)
+        if(IS_DIRECTORY "${seed}")
+            file(GLOB files LIST_DIRECTORIES false "${seed}/*")
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${seed}")
+        else()
+            set(files "${seed}")
+        endif()
+        foreach(file ${files})
+            file(COPY "${file}" DESTINATION "${seeds}")
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+        endforeach()
+    endforeach()
+
+    list(GET A_SOURCES 0 first)
+    get_filename_component(first "${first}" ABSOLUTE)
+    get_filename_component(dir "${first}" DIRECTORY)
+    set(regressions "${dir}/regressions/${name}")
+    set(options -rss_limit_mb=${A_RSS_LIMIT_MB} -malloc_limit_mb=${A_MALLOC_LIMIT_MB} -timeout=${ZN_FUZZ_TIMEOUT})
+
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} "-DFUZZER=$<TARGET_FILE:${name}>" "-DSEEDS=${seeds}"
+             "-DREGRESSIONS=${regressions}" "-DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}_work"
+             "-DRUNS=${A_RUNS}" "-DOPTIONS=${options}" -P "${CMAKE_SOURCE_DIR}/cmake/RunFuzzer.cmake")
+    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 900)
+
+    # One line per target for the campaign script: name, program, seeds, regressions, options.
+    list(JOIN options " " options_text)
+    set_property(GLOBAL APPEND PROPERTY ZN_FUZZ_TARGETS
+                 "${name}|$<TARGET_FILE:${name}>|${seeds}|${regressions}|${options_text}")
+endfunction()
+
+# Writes the list of fuzz targets for scripts/run-fuzz-campaign.sh; called once at the end.
+function(zn_write_fuzz_targets)
+    if(NOT ZN_FUZZ)
+        return()
     endif()
-    add_test(NAME ${name} COMMAND ${name} -max_total_time=${A_SECONDS} -rss_limit_mb=2048 "${corpus}")
-    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+    get_property(targets GLOBAL PROPERTY ZN_FUZZ_TARGETS)
+    list(JOIN targets "\n" text)
+    file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/fuzz-targets.txt" CONTENT "${text}\n")
 endfunction()
 
 # zn_add_module(<name> OUTPUT_DIR <dir> EXPORTS <symbol>... SOURCES ... [LIBS ...])

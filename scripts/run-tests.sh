@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: a normal build (warnings are errors),
-# the fuzz targets for a bounded time, and a build with AddressSanitizer and
+# the fuzz targets deterministically, and a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer. Display tests run under Xvfb. The last line is CTest's summary.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -27,7 +27,8 @@ run_ctest() {   # <dir> <ctest args...>
 configure_and_build "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DZN_WERROR=ON
 run_ctest "$root/build/release" -LE fuzz
 
-# 2. Fuzz targets (clang with libFuzzer), each for a bounded time.
+# 2. Fuzz targets (clang with libFuzzer): each replays its seeds and regression inputs, then
+#    fuzzes a fixed number of inputs from a fixed seed (scripts/run-fuzz-campaign.sh runs long ones).
 configure_and_build "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZN_FUZZ=ON \
     -DZN_RUN_ROOT="$root/build/fuzz/runroot" -- --target zn_fuzzers

@@ -1,0 +1,36 @@
+# Runs one fuzz target as CTest does (cmake -P): every committed regression input once, then a
+# fuzzing run of a fixed length from a fixed seed over the seeds and the regressions, in a fresh
+# corpus each time, so that the same sources always give the same result.
+# Variables: FUZZER (program), SEEDS (folder), REGRESSIONS (folder, may be missing), WORK (scratch
+# folder), RUNS (inputs to try), OPTIONS (libFuzzer options, a list).
+foreach(var FUZZER SEEDS REGRESSIONS WORK RUNS)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "RunFuzzer.cmake needs -D${var}=...")
+    endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/corpus")
+set(inputs "${SEEDS}")
+
+if(IS_DIRECTORY "${REGRESSIONS}")
+    file(GLOB regressions LIST_DIRECTORIES false "${REGRESSIONS}/*")
+    if(regressions)
+        list(LENGTH regressions count)
+        message(STATUS "Replaying ${count} regression inputs of ${REGRESSIONS}")
+        execute_process(COMMAND "${FUZZER}" ${OPTIONS} "-artifact_prefix=${WORK}/" ${regressions}
+                        RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "A regression input of ${REGRESSIONS} fails again (exit ${result}).")
+        endif()
+        list(APPEND inputs "${REGRESSIONS}")
+    endif()
+endif()
+
+execute_process(COMMAND "${FUZZER}" ${OPTIONS} -seed=1 -runs=${RUNS} "-artifact_prefix=${WORK}/"
+                        "${WORK}/corpus" ${inputs}
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Fuzzing found an input that fails (exit ${result}); it is in ${WORK}/. "
+                        "Keep it in ${REGRESSIONS}/ with its mend.")
+endif()
