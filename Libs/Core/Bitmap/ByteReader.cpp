@@ -38,6 +38,15 @@ void ByteReaderT::Read(uint8_t* Dest, uint64_t Count)
 {
     while (Count > 0)
     {
+        // Large reads skip the buffer once it is empty.
+        if (Pos == Filled && Dest && Count >= sizeof(Buffer))
+        {
+            const uint32_t Asked = uint32_t(std::min<uint64_t>(Count, UINT32_MAX));
+            const uint32_t n     = File.Read(reinterpret_cast<char*>(Dest), Asked);
+            if (n == 0 || n > Asked) throw BitmapT::LoadErrorT();
+            Dest += n; Count -= n;
+            continue;
+        }
         if (Pos == Filled) Refill();
         const uint32_t n = uint32_t(std::min<uint64_t>(Count, Filled - Pos));
         if (Dest) { std::memcpy(Dest, Buffer + Pos, n); Dest += n; }

@@ -149,21 +149,21 @@ void zn::BitmapCodecs::LoadJpeg(FileSys::InFileI& File, BitmapT& Bmp)
     if (Blocks * MinBitsPerBlock > DataBits && !Trusted) throw BitmapT::LoadErrorT();
     AllocatePixels(Bmp, Info->image_width, Info->image_height, UINT64_MAX);
 
-    Info->out_color_space = JCS_RGB;
+    // Decoded straight into the pixel words, whose bytes are red, green, blue and alpha: the
+    // same colour conversion as to RGB, with alpha 255.
+    static_assert(JCS_EXTENSIONS, "the decoder needs the RGBA output of libjpeg-turbo");
+    Info->out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(Info);
-    if (Info->output_components != 3 || Info->output_width != Bmp.SizeX || Info->output_height != Bmp.SizeY)
+    if (Info->output_components != 4 || Info->output_width != Bmp.SizeX || Info->output_height != Bmp.SizeY)
         throw BitmapT::LoadErrorT();
 
-    std::vector<JSAMPLE> Line(3 * size_t(Bmp.SizeX));
+    JSAMPROW Rows[16];
     while (Info->output_scanline < Info->output_height)
     {
-        const uint32_t y = Info->output_scanline;
-        JSAMPROW Row = Line.data();
-        if (jpeg_read_scanlines(Info, &Row, 1) != 1) throw BitmapT::LoadErrorT();
-
-        uint32_t* Dest = &Bmp.Data[uint64_t(y) * Bmp.SizeX];
-        for (uint32_t x = 0; x < Bmp.SizeX; x++)
-            Dest[x] = MakePixel(Line[3 * x], Line[3 * x + 1], Line[3 * x + 2]);
+        const uint32_t y     = Info->output_scanline;
+        const uint32_t Count = std::min<uint32_t>(16, Info->output_height - y);
+        for (uint32_t i = 0; i < Count; i++) Rows[i] = reinterpret_cast<JSAMPROW>(&Bmp.Data[uint64_t(y + i) * Bmp.SizeX]);
+        if (jpeg_read_scanlines(Info, Rows, Count) == 0) throw BitmapT::LoadErrorT();
     }
 
     jpeg_finish_decompress(Info);

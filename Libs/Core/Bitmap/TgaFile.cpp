@@ -3,6 +3,8 @@
 #include "Core/Bitmap/ImageCodecs.hpp"
 #include "FileSys/File.hpp"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace zn::BitmapCodecs;
@@ -66,12 +68,33 @@ void zn::BitmapCodecs::LoadTga(FileSys::InFileI& File, BitmapT& Bmp)
 
     const PlacementT Place{Bmp, (Descriptor & 0x10) != 0, (Descriptor & 0x20) != 0};
 
+    // Uncompressed rows are read many at a time (about 1 MB), each read straight into the buffer.
+    const size_t         RowBytes  = size_t(Bmp.SizeX) * BytesPerPixel;
+    const uint32_t       ChunkRows = ImageType == 2 ? uint32_t(std::clamp<size_t>((1u << 20) / RowBytes, 1, Bmp.SizeY)) : 0;
+    std::vector<uint8_t> Chunk(size_t(ChunkRows) * RowBytes);
+    const uint8_t*       p = Chunk.data();
+
     for (uint32_t Row = 0; Row < Bmp.SizeY; Row++)
     {
         if (ImageType == 2)
         {
-            for (uint32_t Column = 0; Column < Bmp.SizeX; Column++)
-                Bmp.Data[Place.Index(Column, Row)] = ReadPixel(In, BytesPerPixel);
+            if (Row % ChunkRows == 0)
+            {
+                const uint32_t Rows = std::min(ChunkRows, Bmp.SizeY - Row);
+                In.Read(Chunk.data(), size_t(Rows) * RowBytes);
+                p = Chunk.data();
+            }
+            uint32_t* Dest = &Bmp.Data[Place.Index(0, Row)];
+            const int Step = Place.RightToLeft ? -1 : 1;
+            if (BytesPerPixel == 4)
+                for (uint32_t Column = 0; Column < Bmp.SizeX; Column++, p += 4, Dest += Step)
+                {
+                    uint32_t Bgra;   // blue in the low byte: swapping blue and red gives the pixel word
+                    std::memcpy(&Bgra, p, 4);
+                    *Dest = (Bgra & 0xFF00FF00u) | (Bgra >> 16 & 0xFFu) | (Bgra & 0xFFu) << 16;
+                }
+            else
+                for (uint32_t Column = 0; Column < Bmp.SizeX; Column++, p += 3, Dest += Step) *Dest = MakePixel(p[2], p[1], p[0]);
             continue;
         }
 

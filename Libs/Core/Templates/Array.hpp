@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
 // Exceptions of ArrayT. They carry no data.
 class znArrayError {};
@@ -39,6 +40,14 @@ public:
     }
 
     ~ArrayT() { delete[] Elements; }
+
+    // Exchanges the contents of the two arrays without copying an element.
+    void Swap(ArrayT& A)
+    {
+        std::swap(MaxNrOfElements, A.MaxNrOfElements);
+        std::swap(NrOfElements, A.NrOfElements);
+        std::swap(Elements, A.Elements);
+    }
 
     unsigned long Size() const { return NrOfElements; }
 
