@@ -54,6 +54,11 @@ public:
     virtual const bool* GetKeyboardState() const = 0;
     // Bit n set while mouse button n is down, as far as read events tell.
     virtual uint8_t GetMouseButtonsState() const = 0;
+
+    // Asks that SwapBuffers wait for the display's vertical sync (or that it no longer does);
+    // true when the buffers are now swapped in sync. Where the driver refuses, swaps do not wait.
+    // After the fixed slots, so that modules built against the slots above still fit.
+    virtual bool SetVSync(bool Enable) { (void)Enable; return false; }
 };
 
 // Points at the one window object, which exists for the whole process.

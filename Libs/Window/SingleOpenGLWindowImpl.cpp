@@ -134,6 +134,14 @@ const char* SingleOpenGLWindowImplT::Open(const std::string& Title_, unsigned Wi
     return nullptr;
 }
 
+bool SingleOpenGLWindowImplT::SetVSync(bool Enable)
+{
+    if (!Context) return false;
+    if (Enable && SDL_GL_SetSwapInterval(1) == 0) return true;
+    SDL_GL_SetSwapInterval(0);   // refused or not wanted: swaps do not wait
+    return false;
+}
+
 const char* SingleOpenGLWindowImplT::Fail(const char* Text)
 {
     Close();

@@ -37,6 +37,7 @@ public:
     bool GetIsMinimized() const override { return IsMinimized; }
     const bool* GetKeyboardState() const override { return Keyboard.GetState(); }
     uint8_t GetMouseButtonsState() const override { return Mouse.GetButtonsState(); }
+    bool SetVSync(bool Enable) override;
 
 private:
     static constexpr unsigned ASKED_DEPTH_BITS = 32;

@@ -4,6 +4,7 @@
 #include "EngineGuis.hpp"
 #include "EngineServer.hpp"
 #include "EngineVars.hpp"
+#include "FramePacer.hpp"
 #include "Screenshot.hpp"
 
 #include "Console/Console.hpp"
@@ -13,6 +14,7 @@
 #include "Window/SingleOpenGLWindow.hpp"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace
@@ -55,6 +57,24 @@ namespace
         }
     }
 
+    // A local server without clients and world does not wait at all; otherwise it waits at most
+    // what is left of the client's frame, so that a frame costs the client's own time and the
+    // pacing, not 10 ms more.
+    void UpdateLocalServer(EngineServerI& Server, const FramePacerT& Pacer, int MaxFPS)
+    {
+        Server.Update(Server.IsIdle() ? 0.0 : Pacer.GetRemaining(MaxFPS));
+    }
+
+    // Vertical sync as the console variable asks, applied when it changes; where the driver
+    // refuses it the frames are paced by the cap alone.
+    void ApplyVSync(SingleOpenGLWindowT& Window, std::optional<bool>& Applied)
+    {
+        const bool Wanted = ClientVSync.GetValueBool();
+        if (Applied == Wanted) return;
+        Window.SetVSync(Wanted);
+        Applied = Wanted;
+    }
+
     void HandleMouse(SingleOpenGLWindowT& Window, EngineGuisI& Guis)
     {
         MouseEventT ME;
@@ -66,8 +86,11 @@ void RunClientMainLoop(SingleOpenGLWindowT& Window, EngineGuisI& Guis, EngineCli
 {
     ConVarT& Quit = GetQuitVar();
 
-    TimerT Timer;
-    double TotalTime = 0.0;
+    TimerT              Timer;
+    double              TotalTime = 0.0;
+    FramePacerT         Pacer;
+    std::optional<bool> VSync;   // as last applied
+    double              FrameCount = 0.0;
 
     while (!Window.HandleWindowMessages())
     {
@@ -77,9 +100,13 @@ void RunClientMainLoop(SingleOpenGLWindowT& Window, EngineGuisI& Guis, EngineCli
             break;
         }
 
+        // The frame time includes the previous frame's pacing, so that the FPS display and the
+        // graphs show the paced rate.
         const float FrameTime = float(Timer.GetSecondsSinceLastCall());
         TotalTime += FrameTime;
         EngineTime.SetValue(TotalTime);
+        ClientFrameCount.SetValue(++FrameCount);
+        ApplyVSync(Window, VSync);
 
         HandleKeyboard(Window, Guis);
         HandleMouse(Window, Guis);
@@ -99,6 +126,8 @@ void RunClientMainLoop(SingleOpenGLWindowT& Window, EngineGuisI& Guis, EngineCli
 
         SoundSystem->Update();
         Client.MainLoop(FrameTime);
-        if (Server) Server->Update();
+        const int MaxFPS = ClientMaxFPS.GetValueInt();
+        if (Server) UpdateLocalServer(*Server, Pacer, MaxFPS);
+        Pacer.EndFrame(MaxFPS);
     }
 }

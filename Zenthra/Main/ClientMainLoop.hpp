@@ -11,7 +11,9 @@ class SingleOpenGLWindowT;
 // (with a console GUI that is not active) and F5 (screenshot) are taken, all other keyboard and
 // mouse events go to the GUIs; the GUIs' clock ticks; unless the window is minimised the renderer
 // draws a frame of the GUIs and the window swaps buffers; then the sound system, the client and
-// the local server (if any) update. Uses the run's global renderer and sound system.
+// the local server (if any) update, and the frame sleeps what is left of its time at "cl_maxFPS"
+// (the local server's wait is part of that time). Vertical sync follows "cl_vsync". Uses the run's
+// global renderer and sound system.
 void RunClientMainLoop(SingleOpenGLWindowT& Window, EngineGuisI& Guis, EngineClientI& Client, EngineServerI* Server);
 
 #endif

@@ -35,7 +35,7 @@ namespace
 
         while (!Quit.GetValueBool())
         {
-            Server.Update();   // its network wait paces the loop
+            Server.Update(zn::ServerT::FrameInterval);   // its network wait paces the loop
             if (StopSignals.WasRaised()) Quit.SetValue(true);
         }
 

@@ -15,7 +15,8 @@ namespace
         {
         }
 
-        void Update() override { Server.Update(); }
+        void Update(double MaxWaitSeconds) override { Server.Update(MaxWaitSeconds); }
+        bool IsIdle() const override { return Server.IsIdle(); }
 
     private:
         zn::WorldFileLoaderT WorldLoader;

@@ -6,14 +6,17 @@
 #include <memory>
 #include <string>
 
-// What an engine run asks of its game server: one server frame per Update, paced by the server's
-// own wait for network input (at most 10 ms). The run owns the server; the server owns its socket
-// and its clients, and publishes itself for the console function changeLevel while it exists.
+// What an engine run asks of its game server. Each Update waits for network input at most
+// MaxWaitSeconds (and at most the server's 10 ms), handles it, and runs a server frame when one is
+// due; the dedicated server's loop is paced by that wait. The run owns the server; the server owns
+// its socket and its clients, and publishes itself for the console function changeLevel while it
+// exists.
 class EngineServerI
 {
 public:
     virtual ~EngineServerI() = default;
-    virtual void Update() = 0;
+    virtual void Update(double MaxWaitSeconds) = 0;
+    virtual bool IsIdle() const = 0;   // no clients and no world
 };
 
 // Told when the server has loaded a world ("maploaded") or unloaded it ("idle").

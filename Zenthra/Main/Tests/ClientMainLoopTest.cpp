@@ -161,7 +161,8 @@ namespace
     class LoggingServerT final : public EngineServerI
     {
     public:
-        void Update() override { Log += "server\n"; }
+        void Update(double) override { Log += "server\n"; }
+        bool IsIdle() const override { return false; }
     };
 
     // The run's renderer and sound system, a console that keeps what was printed, and a working

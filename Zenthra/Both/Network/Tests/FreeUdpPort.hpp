@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace zn::Testing
 {
     // A UDP port that was free a moment ago, so that parallel runs do not share one.
@@ -19,6 +22,18 @@ namespace zn::Testing
                         getsockname(S, reinterpret_cast<sockaddr*>(&Addr), &Len) == 0;
         close(S);
         return Ok ? ntohs(Addr.sin_port) : 0;
+    }
+
+    // Count free ports that differ from each other, for programs that each open one.
+    inline std::vector<int> DistinctFreeUdpPorts(size_t Count)
+    {
+        std::vector<int> Ports;
+        while (Ports.size() < Count)
+        {
+            const int P = FreeUdpPort();
+            if (P && std::find(Ports.begin(), Ports.end(), P) == Ports.end()) Ports.push_back(P);
+        }
+        return Ports;
     }
 }
 

@@ -29,18 +29,6 @@ namespace
         return std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x07\x03", 9) + Text + '\0';
     }
 
-    // Three ports that differ: the dedicated server's, the client's own and its local server's.
-    std::vector<int> ThreePorts()
-    {
-        std::vector<int> Ports;
-        while (Ports.size() < 3)
-        {
-            const int P = zn::Testing::FreeUdpPort();
-            if (P && std::find(Ports.begin(), Ports.end(), P) == Ports.end()) Ports.push_back(P);
-        }
-        return Ports;
-    }
-
     class MainRoadTest : public zn::Testing::ProgramRunTest
     {
     protected:
@@ -49,7 +37,8 @@ namespace
             if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
         }
 
-        const std::vector<int> Ports       = ThreePorts();
+        // Three ports that differ: the dedicated server's, the client's own and its local server's.
+        const std::vector<int> Ports       = zn::Testing::DistinctFreeUdpPorts(3);
         const int              ServerPort  = Ports[0];
         const int              ClientPort  = Ports[1];
         const int              LocalServer = Ports[2];
