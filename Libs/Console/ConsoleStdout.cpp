@@ -8,7 +8,7 @@ zn::ConsoleI*      zn::Console = &zn::ConsoleStdout;
 void zn::ConsoleStdoutT::Write(const char* Prefix, const std::string& s)
 {
     std::cout << Prefix << s;
-    if (AutoFlush) std::cout.flush();
+    if (AutoFlush || s.find('\n') != std::string::npos) std::cout.flush();
 }
 
 void zn::ConsoleStdoutT::Print(const std::string& s)      { Write("", s); }

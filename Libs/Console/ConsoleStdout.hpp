@@ -5,7 +5,8 @@
 
 namespace zn
 {
-    // Writes every text to standard output, optionally flushing after each call.
+    // Writes every text to standard output, flushing it at each line end (a server's output read
+    // from a pipe or a file is a log, not blocks), and optionally after each call.
     class ConsoleStdoutT : public ConsoleI
     {
     public:

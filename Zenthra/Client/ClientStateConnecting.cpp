@@ -55,6 +55,9 @@ ClientStateConnectingT::ClientStateConnectingT(ClientT& Client_)
 
 void ClientStateConnectingT::Update(float FrameTime)
 {
+    // Without a socket the state has already given up (and said so); there is nothing to read.
+    if (Client.Socket == INVALID_SOCKET) return;
+
     for (uint32_t Nr = 0; Nr < MaxDatagramsPerFrame; Nr++)
     {
         NetDataT InData;

@@ -52,6 +52,15 @@ namespace
         }
     }
 
+    // A send that failed, on the console as always and in words for the user of the dialog.
+    void ReportSendFailure(const ProbeT& Probe, const std::string& ConsoleLine, const std::string& Reason)
+    {
+        zn::Console->Print(ConsoleLine);
+        const std::string Host = dlg_clRemoteName.GetValueString();
+        ShowMessageBox("Zenth-Engine", FormatString("Could not send to %s (%s): %s.", Host.c_str(), Probe.Server.ToString(), Reason.c_str()),
+                       MessageBoxKindT::Error);
+    }
+
     // Sends a connection-less packet of the given type without a body; false after the message.
     bool SendRequest(const ProbeT& Probe, uint8_t Type, uint32_t PacketID)
     {
@@ -66,11 +75,12 @@ namespace
         }
         catch (const NetDataT::WinSockAPIError& Error)
         {
-            zn::Console->Print(FormatString("Send() returned WSA fail code %u.\n", unsigned(Error.Error)));
+            ReportSendFailure(Probe, FormatString("Send() returned WSA fail code %u.\n", unsigned(Error.Error)),
+                              FormatString("%s (WSA fail code %u)", WinSockErrorText(Error.Error), unsigned(Error.Error)));
         }
         catch (const NetDataT::MessageLength&)
         {
-            zn::Console->Print("Send() could not send the whole packet.\n");
+            ReportSendFailure(Probe, "Send() could not send the whole packet.\n", "the packet was not sent whole");
         }
         return false;
     }

@@ -68,21 +68,6 @@ int closesocket(SOCKET Socket)
     return close(Socket);
 }
 
-uint32_t WinSockErrorFromErrno(int Errno)
-{
-    switch (Errno)
-    {
-        case EAGAIN:       return WSAEWOULDBLOCK;   // also EWOULDBLOCK, the same value here
-        case EMSGSIZE:     return WSAEMSGSIZE;
-        case ECONNREFUSED: return WSAECONNRESET;
-        case EBADF:        return WSAENOTSOCK;
-        case ENOTSOCK:     return WSAENOTSOCK;
-        case EHOSTUNREACH: return WSAEHOSTUNREACH;
-        case ENETUNREACH:  return WSAENETUNREACH;
-        default:           return uint32_t(Errno);
-    }
-}
-
 SocketResultT SendDatagram(SOCKET Socket, std::span<const char> Data, const NetAddressT& To)
 {
     const sockaddr_in Addr = ToSockAddr(To);

@@ -2,6 +2,7 @@
 #define ZN_BOTH_NETWORK_SOCKET_HPP
 
 #include "Both/Network/NetAddress.hpp"
+#include "Both/Network/WinSockErrors.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,19 +15,8 @@
 using SOCKET = int;
 inline constexpr SOCKET INVALID_SOCKET = -1;
 
-inline constexpr uint32_t WSAEWOULDBLOCK  = 10035;  // nothing to read
-inline constexpr uint32_t WSAENOTSOCK     = 10038;  // not a socket (also for a closed handle)
-inline constexpr uint32_t WSAEMSGSIZE     = 10040;  // the datagram does not fit
-inline constexpr uint32_t WSAENETUNREACH  = 10051;  // no route to the network
-inline constexpr uint32_t WSAECONNRESET   = 10054;  // the peer's port was unreachable
-inline constexpr uint32_t WSAEHOSTUNREACH = 10065;  // no route to the host
-
 // Closes the socket; 0 on success, -1 on failure (as the WinSock function).
 int closesocket(SOCKET Socket);
-
-// The WinSock error number for errno. Values without a WinSock counterpart stay the errno value,
-// which is below 10000 and so never mistaken for one of the numbers above.
-uint32_t WinSockErrorFromErrno(int Errno);
 
 // The outcome of one datagram call: Error 0 and the bytes moved, or a WinSock error number.
 struct SocketResultT

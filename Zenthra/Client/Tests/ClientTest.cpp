@@ -173,6 +173,17 @@ TEST_F(ClientTest, ARefusedConnectionEndsIdleWithTheServersReason)
     EXPECT_TRUE(Printed("Warning: Connection denied. Reason: No world loaded on server.\n"));
 }
 
+TEST_F(ClientTest, ATakenClientPortEndsTheConnectAtTheFirstFailure)
+{
+    PortNr.SetValue(int(ServerPort));   // the server holds it
+    ASSERT_TRUE(Run(ConnectTo(ServerPort)));
+    for (int i = 0; i < 3; i++) Frame();
+
+    EXPECT_EQ(Menu.States.back(), "idle");
+    EXPECT_TRUE(Printed("Could not obtain a client socket.\n"));
+    EXPECT_FALSE(Printed("WSA fail code")) << Output.GetBuffer();
+}
+
 TEST_F(ClientTest, OnlyTheAnswerOfTheServerToTheCurrentRequestConnects)
 {
     zn::Testing::LoopbackPeerT FakeServer, Stranger;

@@ -87,6 +87,21 @@ TEST_F(DedicatedServerTest, RunsFramesAndAnswersUntilTheRemoteConsoleSetsQuit)
     EXPECT_EQ(r.Out.substr(r.Out.size() - 4), "bye\n");
 }
 
+// Standard output goes into a file here, as into a service's log: each line is there while the
+// server runs, not only when it ends.
+TEST_F(DedicatedServerTest, OutputReachesAFileLineByLineWhileTheServerRuns)
+{
+    const pid_t Server = Start(ServerArgs({ "-con", "sv_rc_password = 'pw'" }));
+    ASSERT_EQ(Ask(Request(7, 5, std::string("pw\0Console.Print('marked\\n')\0", 29))), Reply(3, std::string("marked\n") + '\0'));
+
+    const std::string WhileRunning = zn::Testing::ReadFile(OutPath());
+    EXPECT_EQ(WhileRunning.rfind(StartLine + ServerUp, 0), 0u) << WhileRunning;
+    EXPECT_NE(WhileRunning.find("marked\n"), std::string::npos) << WhileRunning;
+
+    kill(Server, SIGTERM);
+    EXPECT_EQ(Wait(Server).ExitCode, 0);
+}
+
 TEST_F(DedicatedServerTest, StopSignalsEndTheRunInOrderAndSettingsAreSaved)
 {
     for (const int Signal : { SIGINT, SIGTERM })

@@ -184,3 +184,31 @@ TEST_F(LauncherProbesTest, ClientPortInUseGivesTheSocketMessage)
     EXPECT_EQ(Output.GetBuffer(), "");
     EXPECT_EQ(KeyWaits, 0);
 }
+
+// Port 0 and a broadcast address cannot be sent to: the console has the WinSock number, the user
+// a line in words; neither probe goes on.
+TEST_F(LauncherProbesTest, RefusedSendsAreShownInWords)
+{
+    const struct { const char* Host; int Port; const char* Line; const char* Box; } Cases[] = {
+        { "127.0.0.1", 0, "Send() returned WSA fail code 10022.\n",
+          "Zenth-Engine:\nCould not send to 127.0.0.1 (127.0.0.1:0): invalid argument (port 0 cannot be sent to) (WSA fail code 10022).\n" },
+        { "255.255.255.255", 30000, "Send() returned WSA fail code 10013.\n",
+          "Zenth-Engine:\nCould not send to 255.255.255.255 (255.255.255.255:30000): "
+          "permission denied (a broadcast address cannot be sent to) (WSA fail code 10013).\n" },
+    };
+    for (const auto& C : Cases)
+    {
+        dlg_clRemoteName.SetValue(C.Host);
+        dlg_clRemotePort.SetValue(C.Port);
+        zn::ConsoleStringBufferT CaseOutput;
+        zn::Console = &CaseOutput;
+
+        testing::internal::CaptureStderr();
+        SendNoOperation(WinSock);
+        PingServer(WinSock, Waits());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(C.Box) + C.Box);
+        zn::Console = &Output;
+        EXPECT_EQ(CaseOutput.GetBuffer(), std::string(C.Line) + C.Line);
+        EXPECT_EQ(KeyWaits, 0);
+    }
+}

@@ -186,7 +186,36 @@ TEST(Socket, ErrnoToWinSockError)
     const CaseT Cases[] = {
         {EAGAIN, WSAEWOULDBLOCK}, {EWOULDBLOCK, WSAEWOULDBLOCK}, {EMSGSIZE, WSAEMSGSIZE},
         {ECONNREFUSED, WSAECONNRESET}, {EBADF, WSAENOTSOCK}, {ENOTSOCK, WSAENOTSOCK},
-        {EHOSTUNREACH, WSAEHOSTUNREACH}, {EINVAL, uint32_t(EINVAL)},
+        {EHOSTUNREACH, WSAEHOSTUNREACH}, {EINVAL, WSAEINVAL}, {EACCES, WSAEACCES}, {EADDRINUSE, WSAEADDRINUSE},
+        {EIO, WSASYSCALLFAILURE},   // no counterpart: never the raw errno value
     };
     for (const CaseT& C : Cases) EXPECT_EQ(WinSockErrorFromErrno(C.Errno), C.Expected) << C.Errno;
+}
+
+// What the launcher's probes meet when a user types port 0 or a broadcast address.
+TEST(Socket, SendsThatTheSystemRefusesReportWinSockNumbers)
+{
+    const WinSockT      WinSock(0x0002);
+    const SOCKET        S = WinSock.GetUDPSocket(0);
+    const SocketHolderT Hold(S);
+    NetDataT            Msg;
+    Msg.WriteByte(1);
+
+    const struct { NetAddressT To; uint32_t Error; const char* Text; } Cases[] = {
+        { NetAddressT(127, 0, 0, 1, 0), WSAEINVAL, "invalid argument (port 0 cannot be sent to)" },
+        { NetAddressT(255, 255, 255, 255, 30000), WSAEACCES, "permission denied (a broadcast address cannot be sent to)" },
+    };
+    for (const auto& C : Cases)
+    {
+        try
+        {
+            Msg.Send(S, C.To);
+            ADD_FAILURE() << C.To.ToString() << " was sent to";
+        }
+        catch (const NetDataT::WinSockAPIError& E)
+        {
+            EXPECT_EQ(E.Error, C.Error) << C.To.ToString();
+            EXPECT_STREQ(WinSockErrorText(E.Error), C.Text);
+        }
+    }
 }

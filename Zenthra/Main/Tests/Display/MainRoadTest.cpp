@@ -45,7 +45,7 @@ namespace
     };
 }
 
-// The programs write their standard output in blocks, so it is read when they have ended; the
+// The programs' standard output is read when they have ended; the
 // steps in between are seen through the remote consoles of both.
 TEST_F(MainRoadTest, AClientJoinsTheDedicatedServerOnTheDemoWorldAndLeavesAgain)
 {
