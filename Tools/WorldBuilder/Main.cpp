@@ -1,4 +1,4 @@
-// ZnBuildWorld GameDir MapFile WorldFile: writes the world of a box-room map source file, with
+// ZnBuildWorld GameDir MapFile WorldFile: writes the world of a map source file of box brushes, with
 // the materials of the game's material scripts.
 
 #include "World/Builder/BoxRoomBuilder.hpp"

@@ -1,24 +1,31 @@
 #include "BoxRoomBuilder.hpp"
 
+#include "BspBuilder.hpp"
+#include "CellGrid.hpp"
+#include "Lighting.hpp"
+#include "ModelRecordNode.hpp"
 #include "WorldFileWriter.hpp"
 
 #include "World/World.hpp"
 #include "World/WorldFile.hpp"
 
+#include "SceneGraph/BezierPatchNode.hpp"
 #include "SceneGraph/BspTreeNode.hpp"
 #include "SceneGraph/FaceNode.hpp"
 #include "SceneGraph/Globals.hpp"
-#include "SceneGraph/PatchMesh.hpp"
+#include "SceneGraph/PlantNode.hpp"
+#include "SceneGraph/TerrainNode.hpp"
 
+#include "ClipSys/CollTerrainRef.hpp"
 #include "Core/TextParser/TextParser.hpp"
 #include "Core/Util/NumberPrefix.hpp"
 #include "Core/Util/ScopedOverride.hpp"
 #include "MaterialSystem/Material.hpp"
+#include "Terrain/Terrain.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -28,17 +35,14 @@ namespace zn::WorldBuilder
 
     namespace
     {
-        constexpr double MapScale        = 25.4;     // map units to world units
-        constexpr double TextureRepeat   = 1000.0;   // world units per texture repeat
-        constexpr double AmbientLight    = 40.0;     // of 255, where no light reaches
-        constexpr float  PatchSize       = 200.0f;   // world units per lightmap texel
+        constexpr double MapScale       = 25.4;     // map units to world units
+        constexpr float  PatchSize      = 200.0f;   // world units per lightmap texel
+        constexpr int    TerrainLmSide  = 64;       // texels per side of a terrain's lightmap
 
-        struct LightT
-        {
-            Vector3T<double> Origin;
-            Vector3T<double> Colour;   // 0 .. 255
-            double           Radius = 0.0;
-        };
+        // Plants and models are placed into the leaves around them by these boxes, as their
+        // real size is known only once they are loaded.
+        const Vector3T<double> PlantReach(3000.0, 3000.0, 8000.0);
+        constexpr double       ModelReach = 1500.0;
 
         std::string GetProperty(const MapSourceEntityT& Entity, const std::string& Key)
         {
@@ -61,234 +65,6 @@ namespace zn::WorldBuilder
         {
             const double Turns = Degrees / 360.0 - std::floor(Degrees / 360.0);
             return static_cast<unsigned short>(long(std::lround(Turns * 65536.0)) & 0xFFFF);
-        }
-
-        // Where the ray Start + t Dir (t >= 0) enters the convex brush, and the plane it enters
-        // through; false when it misses or starts inside.
-        bool EnterBrush(const MapSourceBrushT& Brush, const Vector3T<double>& Start, const Vector3T<double>& Dir,
-                        double& EnterT, const MapSourcePlaneT*& EnterPlane)
-        {
-            double TIn = -std::numeric_limits<double>::infinity(), TOut = std::numeric_limits<double>::infinity();
-            EnterPlane = nullptr;
-
-            for (unsigned long i = 0; i < Brush.Planes.Size(); i++)
-            {
-                const Plane3T<double>& P     = Brush.Planes[i].Plane;
-                const double           Denom = dot(P.Normal, Dir);
-                const double           Dist  = P.GetDistance(Start);
-
-                if (Denom == 0.0)
-                {
-                    if (Dist > 0.0) return false;
-                    continue;
-                }
-                const double t = -Dist / Denom;
-                if (Denom < 0.0) { if (t > TIn) { TIn = t; EnterPlane = &Brush.Planes[i]; } }
-                else TOut = std::min(TOut, t);
-            }
-            if (!EnterPlane || TIn > TOut || TIn < 0.0) return false;
-
-            EnterT = TIn;
-            return true;
-        }
-
-        // The six walls of the room, in the order -x, +x, -y, +y, -z, +z: their distance from
-        // the start and their material.
-        struct RoomT
-        {
-            BoundingBox3T<double> Box;
-            MaterialT*            Materials[6] = {};
-        };
-
-        RoomT FindRoom(const MapSourceEntityT& WorldSpawn, const Vector3T<double>& Start)
-        {
-            RoomT Room;
-            Vector3T<double> Lo, Hi;
-
-            for (int Side = 0; Side < 6; Side++)
-            {
-                const int        Axis = Side / 2;
-                Vector3T<double> Dir;
-                Dir[Axis] = (Side % 2 == 0) ? -1.0 : 1.0;
-
-                double Nearest = std::numeric_limits<double>::infinity();
-                for (unsigned long b = 0; b < WorldSpawn.Brushes.Size(); b++)
-                {
-                    double t = 0.0;
-                    const MapSourcePlaneT* Plane = nullptr;
-                    if (!EnterBrush(WorldSpawn.Brushes[b], Start, Dir, t, Plane) || t >= Nearest) continue;
-
-                    Nearest               = t;
-                    Room.Materials[Side]  = Plane->Material;
-                }
-                if (!std::isfinite(Nearest) || Nearest <= 0.0)
-                    throw BuildErrorT("The worldspawn brushes do not enclose the first player start on every side.");
-
-                (Side % 2 == 0 ? Lo : Hi)[Axis] = Start[Axis] + Dir[Axis] * Nearest;
-            }
-
-            Room.Box = BoundingBox3T<double>(Lo, Hi);
-            return Room;
-        }
-
-        // Corner c of a box: bit 0 set takes x at Max, bit 1 y, bit 2 z.
-        Vector3T<double> GetCorner(const BoundingBox3T<double>& Box, unsigned long c)
-        {
-            return Vector3T<double>((c & 1) ? Box.Max.x : Box.Min.x, (c & 2) ? Box.Max.y : Box.Min.y, (c & 4) ? Box.Max.z : Box.Min.z);
-        }
-
-        // Face polygon of wall Side of Box, facing into the room, clockwise seen from the room.
-        Polygon3T<double> MakeWall(const BoundingBox3T<double>& Box, int Side, ArrayT<unsigned long>& CornerNrs)
-        {
-            const int    Axis   = Side / 2;
-            const bool   AtMax  = Side % 2 == 1;
-            const int    A      = (Axis + 1) % 3;
-            const int    B      = (Axis + 2) % 3;
-
-            const auto Corner = [&](bool AMax, bool BMax)
-            {
-                unsigned long Nr = 0;
-                if (AtMax) Nr |= 1ul << Axis;
-                if (AMax)  Nr |= 1ul << A;
-                if (BMax)  Nr |= 1ul << B;
-                return Nr;
-            };
-
-            CornerNrs.Overwrite();
-            CornerNrs.PushBack(Corner(false, false));
-            CornerNrs.PushBack(Corner(true, false));
-            CornerNrs.PushBack(Corner(true, true));
-            CornerNrs.PushBack(Corner(false, true));
-
-            Vector3T<double> Normal;
-            Normal[Axis] = AtMax ? -1.0 : 1.0;
-
-            Polygon3T<double> Poly;
-            Poly.Plane = Plane3T<double>(Normal, dot(Normal, AtMax ? Box.Max : Box.Min));
-            for (unsigned long i = 0; i < CornerNrs.Size(); i++)
-            {
-                const unsigned long c = CornerNrs[i];
-                Poly.Vertices.PushBack(GetCorner(Box, c));
-            }
-
-            // Turn the polygon round when its vertices run the other way.
-            const Plane3T<double> Check(Poly.Vertices[0], Poly.Vertices[1], Poly.Vertices[2], 0.1);
-            if (dot(Check.Normal, Normal) < 0.0)
-            {
-                std::reverse(&Poly.Vertices[0], &Poly.Vertices[0] + Poly.Vertices.Size());
-                std::reverse(&CornerNrs[0], &CornerNrs[0] + CornerNrs.Size());
-            }
-            return Poly;
-        }
-
-        FaceNodeT::TexInfoT MakeTexInfo(int Side)
-        {
-            FaceNodeT::TexInfoT Tex;
-            const float S = float(TextureRepeat);
-            switch (Side / 2)
-            {
-                case 0:  Tex.U = Vector3T<float>(0, S, 0); Tex.V = Vector3T<float>(0, 0, -S); break;
-                case 1:  Tex.U = Vector3T<float>(S, 0, 0); Tex.V = Vector3T<float>(0, 0, -S); break;
-                default: Tex.U = Vector3T<float>(S, 0, 0); Tex.V = Vector3T<float>(0, -S, 0); break;
-            }
-            return Tex;
-        }
-
-        // The colour and incoming light direction at a point of a surface.
-        void Illuminate(const ArrayT<LightT>& Lights, PatchT& Patch)
-        {
-            Patch.Colour   = Vector3T<double>(AmbientLight, AmbientLight, AmbientLight);
-            Patch.LightDir = Patch.Normal;
-
-            for (unsigned long i = 0; i < Lights.Size(); i++)
-            {
-                const Vector3T<double> ToLight = Lights[i].Origin - Patch.Coord;
-                const double           Dist    = length(ToLight);
-                if (Dist <= 0.0 || Dist >= Lights[i].Radius) continue;
-
-                const double Cos = dot(Patch.Normal, ToLight) / Dist;
-                if (Cos <= 0.0) continue;
-
-                const double Strength = Cos * (1.0 - Dist / Lights[i].Radius);
-                Patch.Colour   = Patch.Colour + Lights[i].Colour * Strength;
-                Patch.LightDir = Patch.LightDir + ToLight / Dist * Strength;
-            }
-            for (int c = 0; c < 3; c++) Patch.Colour[c] = std::min(Patch.Colour[c], 255.0);
-        }
-
-        void LightFace(FaceNodeT& Face, const ArrayT<LightT>& Lights)
-        {
-            Face.AllocDefaultLightMap();
-
-            ArrayT<PatchMeshT>               Meshes;
-            ArrayT<ArrayT<Vector3T<double>>> Samples;
-            Face.BuildRadiosityPatches(Meshes, Samples);
-
-            for (unsigned long m = 0; m < Meshes.Size(); m++)
-            {
-                for (unsigned long p = 0; p < Meshes[m].Patches.Size(); p++)
-                {
-                    PatchT& Patch = Meshes[m].Patches[p];
-                    if (Patch.InsideFace) Illuminate(Lights, Patch);
-                    else Patch.Colour = Vector3T<double>(AmbientLight, AmbientLight, AmbientLight);
-                }
-                Face.StoreRadiosityPatches(Meshes[m]);
-            }
-        }
-
-        std::unique_ptr<BspTreeNodeT> BuildRoomTree(const RoomT& Room, const BoundingBox3T<double>& WorldBox, LightMapManT& LMM,
-                                                     SHLMapManT& SMM, const ArrayT<LightT>& Lights)
-        {
-            auto Tree = std::make_unique<BspTreeNodeT>();
-            const BoundingBox3T<double>& Box = Room.Box;
-
-            for (unsigned long c = 0; c < 8; c++)
-                Tree->GlobalDrawVertices.PushBack(GetCorner(Box, c));
-
-            BspTreeNodeT::LeafT Room0;
-            Room0.BB          = Box;
-            Room0.IsInnerLeaf = true;
-            Tree->Leaves.PushBack(Room0);
-
-            for (int Side = 0; Side < 6; Side++)
-            {
-                if (!Room.Materials[Side]) throw BuildErrorT("A wall of the room has no material.");
-
-                auto Face = std::make_unique<FaceNodeT>(LMM, SMM);
-                Face->Polygon  = MakeWall(Box, Side, Face->DrawIndices);
-                Face->Material = Room.Materials[Side];
-                Face->TexInfo  = MakeTexInfo(Side);
-                Face->BB       = BoundingBox3T<double>(Face->Polygon.Vertices);
-                LightFace(*Face, Lights);
-
-                // The room is in front of every wall; behind it lies the solid outer leaf of that wall.
-                BspTreeNodeT::NodeT Node;
-                Node.Plane       = Face->Polygon.Plane;
-                Node.FrontChild  = Side < 5 ? Side + 1 : 0;
-                Node.FrontIsLeaf = Side == 5;
-                Node.BackChild   = Side + 1;
-                Node.BackIsLeaf  = true;
-                Tree->Nodes.PushBack(Node);
-
-                const int Axis = Side / 2;
-                BspTreeNodeT::LeafT Solid;
-                Vector3T<double> Min = WorldBox.Min, Max = WorldBox.Max;
-                if (Side % 2 == 0) Max[Axis] = Box.Min[Axis]; else Min[Axis] = Box.Max[Axis];
-                Solid.BB          = BoundingBox3T<double>(Min, Max);
-                Solid.IsInnerLeaf = false;
-                Tree->Leaves.PushBack(Solid);
-
-                Tree->Leaves[0].FaceChildrenSet.PushBack(Tree->FaceChildren.Size());
-                Tree->FaceChildren.PushBack(Face.release());
-            }
-
-            Tree->BB = WorldBox;
-
-            // Only the room sees itself: bit 0 of row 0.
-            Tree->PVS.PushBackEmptyExact((Tree->Leaves.Size() * Tree->Leaves.Size() + 31) / 32);
-            for (unsigned long i = 0; i < Tree->PVS.Size(); i++) Tree->PVS[i] = 0;
-            Tree->PVS[0] = 1;
-            return Tree;
         }
 
         BoundingBox3T<double> GetBrushesBox(const MapSourceEntityT& Entity)
@@ -324,6 +100,135 @@ namespace zn::WorldBuilder
             Tree->PVS.PushBack(1);
             return Tree;
         }
+
+        // Puts Node into the tree's other children and into every inner leaf that Box touches.
+        void AddOtherChild(BspTreeNodeT& Tree, std::unique_ptr<GenericNodeT> Node, const BoundingBox3T<double>& Box)
+        {
+            const ArrayT<unsigned long> Leaves = GetInnerLeaves(Tree, Box);
+            if (Leaves.Size() == 0) throw BuildErrorT("A patch, terrain, plant or model of the world lies in no open space.");
+
+            for (unsigned long i = 0; i < Leaves.Size(); i++) Tree.Leaves[Leaves[i]].OtherChildrenSet.PushBack(Tree.OtherChildren.Size());
+            Tree.OtherChildren.PushBack(Node.release());
+        }
+
+        void AddPatches(BspTreeNodeT& Tree, const MapSourceEntityT& WorldSpawn, LightMapManT& LMM, const LightingT& Lighting)
+        {
+            for (unsigned long i = 0; i < WorldSpawn.Patches.Size(); i++)
+            {
+                const MapSourcePatchT& P = WorldSpawn.Patches[i];
+                auto Node = std::make_unique<BezierPatchNodeT>(LMM);
+                Node->SizeX       = P.Width;
+                Node->SizeY       = P.Height;
+                Node->SubdivsHorz = P.SubdivsHorz;
+                Node->SubdivsVert = P.SubdivsVert;
+                Node->Material    = P.Material;
+                for (unsigned long c = 0; c + 4 < P.ControlPoints.Size(); c += 5)
+                {
+                    Node->ControlPointsXYZ.PushBack(Vector3T<float>(P.ControlPoints[c], P.ControlPoints[c + 1], P.ControlPoints[c + 2]));
+                    Node->ControlPointsUV.PushBack(Vector3T<float>(P.ControlPoints[c + 3], P.ControlPoints[c + 4], 0.0f));
+                }
+                if (Node->ControlPointsXYZ.Size() != P.Width * P.Height || P.Width < 3 || P.Height < 3 || P.Width % 2 == 0 || P.Height % 2 == 0)
+                    throw BuildErrorT("A Bezier patch of the world has no odd grid of at least 3 x 3 control points.");
+
+                Node->UpdateMeshes();
+                Lighting.LightNode(*Node);
+                const BoundingBox3T<double> Box = Node->GetBounds();
+                AddOtherChild(Tree, std::move(Node), Box);
+            }
+        }
+
+        // The terrain's height at (u, v) in 0 .. 1 over its box, bilinear between its samples.
+        double GetTerrainZ(const MapSourceTerrainT& T, double u, double v)
+        {
+            const double   Max = double(T.SideLength - 1);
+            const double   x = std::clamp(u, 0.0, 1.0) * Max, y = std::clamp(v, 0.0, 1.0) * Max;
+            const unsigned long x0 = std::min((unsigned long)x, T.SideLength - 2), y0 = std::min((unsigned long)y, T.SideLength - 2);
+            const double   fx = x - x0, fy = y - y0;
+            const auto     H = [&](unsigned long i, unsigned long j) { return double(T.HeightData[j * T.SideLength + i]); };
+            const double   h = (H(x0, y0) * (1 - fx) + H(x0 + 1, y0) * fx) * (1 - fy) + (H(x0, y0 + 1) * (1 - fx) + H(x0 + 1, y0 + 1) * fx) * fy;
+            return T.BB.Min.z + (T.BB.Max.z - T.BB.Min.z) * h / 65535.0;
+        }
+
+        // The world's terrains as file records, as terrain nodes in the tree with lightmaps of
+        // their own, and as terrain references of the collision model (pointing into TerrainObjs).
+        void AddTerrains(BspTreeNodeT& Tree, const MapSourceEntityT& WorldSpawn, const LightingT& Lighting, ArrayT<TerrainRecordT>& Records,
+                         std::vector<std::unique_ptr<TerrainT>>& TerrainObjs, ArrayT<ClipSys::CollTerrainRefT>& Refs)
+        {
+            for (unsigned long i = 0; i < WorldSpawn.Terrains.Size(); i++)
+            {
+                const MapSourceTerrainT& T = WorldSpawn.Terrains[i];
+                if (T.SideLength < 2 || T.HeightData.Size() != T.SideLength * T.SideLength)
+                    throw BuildErrorT("A terrain of the world has no square of heights.");
+                if (!T.Material) throw BuildErrorT("A terrain of the world has no known material.");
+
+                TerrainRecordT Record;
+                Record.BB           = T.BB;
+                Record.SideLength   = uint32_t(T.SideLength);
+                Record.MaterialName = T.Material->Name;
+                Record.Heights      = T.HeightData;
+                Records.PushBack(Record);
+
+                TerrainObjs.push_back(std::make_unique<TerrainT>(&T.HeightData[0], T.SideLength, BoundingBox3T<float>(T.BB)));
+                ClipSys::CollTerrainRefT Ref;
+                Ref.Terrain  = TerrainObjs.back().get();
+                Ref.Material = T.Material;
+                Ref.BB       = T.BB;
+                Refs.PushBack(Ref);
+
+                auto Node = std::make_unique<TerrainNodeT>();
+                Node->BB           = T.BB;
+                Node->TerrainIndex = uint32_t(i);
+                Node->MaterialName = T.Material->Name;
+
+                // Texel (s, t) lies over (s, t) of the box's x and y, row by row; the normal
+                // comes from the slopes between the neighbouring texels.
+                const Vector3T<double> Size = T.BB.Max - T.BB.Min;
+                const double           Step = 1.0 / (TerrainLmSide - 1);
+                for (int t = 0; t < TerrainLmSide; t++)
+                    for (int s = 0; s < TerrainLmSide; s++)
+                    {
+                        const double u = s * Step, v = t * Step;
+                        const double dzdx = (GetTerrainZ(T, u + Step, v) - GetTerrainZ(T, u - Step, v)) / (2 * Step * Size.x);
+                        const double dzdy = (GetTerrainZ(T, u, v + Step) - GetTerrainZ(T, u, v - Step)) / (2 * Step * Size.y);
+                        const Vector3T<double> Normal = Vector3T<double>(-dzdx, -dzdy, 1.0).GetNormalized(0.0);
+                        const Vector3T<double> Point(T.BB.Min.x + u * Size.x, T.BB.Min.y + v * Size.y, GetTerrainZ(T, u, v));
+
+                        Vector3T<double> Colour, Dir;
+                        Lighting.Illuminate(Point, Normal, Colour, Dir);
+                        for (int c = 0; c < 3; c++) Node->LightMap.PushBack(char(int(Colour[c] + 0.49)));
+                    }
+                AddOtherChild(Tree, std::move(Node), T.BB);
+            }
+        }
+
+        void AddPlants(BspTreeNodeT& Tree, const MapSourceEntityT& WorldSpawn)
+        {
+            for (unsigned long i = 0; i < WorldSpawn.Plants.Size(); i++)
+            {
+                const MapSourcePlantT& P = WorldSpawn.Plants[i];
+                auto Node = std::make_unique<PlantNodeT>();
+                Node->DescrFileName = P.DescrFileName;
+                Node->RandomSeed    = uint32_t(P.RandomSeed);
+                Node->Position      = P.Position;
+                Node->Angles        = P.Angles;
+
+                const BoundingBox3T<double> Box(P.Position - Vector3T<double>(PlantReach.x, PlantReach.y, 0.0), P.Position + PlantReach);
+                Node->BB = Box;
+                AddOtherChild(Tree, std::move(Node), Box);
+            }
+        }
+
+        void AddModels(BspTreeNodeT& Tree, const MapSourceEntityT& WorldSpawn)
+        {
+            for (unsigned long i = 0; i < WorldSpawn.Models.Size(); i++)
+            {
+                const MapSourceModelT&  M = WorldSpawn.Models[i];
+                const Vector3T<double>  O(M.Origin.x, M.Origin.y, M.Origin.z);
+                const Vector3T<double>  R(ModelReach, ModelReach, ModelReach);
+                const BoundingBox3T<double> Box(O - R, O + R);
+                AddOtherChild(Tree, std::make_unique<ModelRecordNodeT>(M, Box), Box);
+            }
+        }
     }
 
     ArrayT<MapSourceEntityT> ReadMapSourceFile(const std::string& FileName)
@@ -356,6 +261,7 @@ namespace zn::WorldBuilder
         const ScopedOverrideT<uint32_t> RepresentativesSetting(SHLRepresentativesCount, 0);
 
         ArrayT<PlayerStartT>      Starts;
+        ArrayT<Vector3T<double>>  StartOrigins;
         ArrayT<PointLightT>       PointLights;
         ArrayT<LightT>            Lights;
         ArrayT<unsigned long>     GameEntityNrs;
@@ -371,6 +277,7 @@ namespace zn::WorldBuilder
                 Start.Origin  = GetOrigin(E);
                 Start.Heading = DegreesToAngle(GetVector(E, "angles").y);
                 Starts.PushBack(Start);
+                StartOrigins.PushBack(Start.Origin);
             }
             else if (ClassName == "light")
             {
@@ -390,20 +297,30 @@ namespace zn::WorldBuilder
         }
         if (Starts.Size() == 0) throw BuildErrorT("The map has no info_player_start entity.");
 
-        const RoomT           Room     = FindRoom(WorldSpawn, Starts[0].Origin);
-        BoundingBox3T<double> WorldBox = GetBrushesBox(WorldSpawn);
-        WorldBox.Insert(Room.Box);
+        const CellGridT Grid(WorldSpawn.Brushes, StartOrigins);
 
         LightMapManT LMM;
         SHLMapManT   SMM;
-        const std::unique_ptr<BspTreeNodeT> Tree = BuildRoomTree(Room, WorldBox, LMM, SMM, Lights);
+        const std::unique_ptr<BspTreeNodeT> Tree = BuildBspTree(Grid, LMM, SMM);
+        BuildPVS(*Tree);
+
+        const LightingT Lighting(Lights, *Tree);
+        for (unsigned long f = 0; f < Tree->FaceChildren.Size(); f++) Lighting.LightNode(*Tree->FaceChildren[f]);
+
+        ArrayT<TerrainRecordT>                 Terrains;
+        std::vector<std::unique_ptr<TerrainT>> TerrainObjs;
+        ArrayT<ClipSys::CollTerrainRefT>       TerrainRefs;
+        AddPatches(*Tree, WorldSpawn, LMM, Lighting);
+        AddTerrains(*Tree, WorldSpawn, Lighting, Terrains, TerrainObjs, TerrainRefs);
+        AddPlants(*Tree, WorldSpawn);
+        AddModels(*Tree, WorldSpawn);
 
         WorldFileWriterT Writer(OutFile);
         Writer.WriteHeader(WorldFile::Version);
         Writer.WriteSettings(PatchSize, 0, PatchSize, 0);
-        Writer.WriteTerrains(ArrayT<TerrainRecordT>());
+        Writer.WriteTerrains(Terrains);
         Writer.WriteNode(*Tree);
-        Writer.WriteCollisionModel(WorldSpawn);
+        Writer.WriteCollisionModel(WorldSpawn, TerrainRefs);
         Writer.WritePlayerStarts(Starts);
         Writer.WritePointLights(PointLights);
 

@@ -3,6 +3,8 @@
 
 #include "SceneGraph/SerializationPool.hpp"
 
+#include "ClipSys/CollTerrainRef.hpp"
+
 #include "Core/Math3D/BoundingBox3.hpp"
 #include "Core/Templates/Array.hpp"
 
@@ -15,6 +17,7 @@ class MapSourceEntityT;
 struct PlayerStartT;
 struct PointLightT;
 namespace zn::SceneGraph { class GenericNodeT; }
+
 
 namespace zn::WorldBuilder
 {
@@ -41,8 +44,8 @@ namespace zn::WorldBuilder
         void WriteTerrains(const ArrayT<TerrainRecordT>& Terrains);
         void WriteNode(const SceneGraph::GenericNodeT& Node);
 
-        // The collision model of the brushes and patches of Entity (no terrains).
-        void WriteCollisionModel(const MapSourceEntityT& Entity);
+        // The collision model of the brushes and patches of Entity and of the terrains.
+        void WriteCollisionModel(const MapSourceEntityT& Entity, const ArrayT<ClipSys::CollTerrainRefT>& Terrains = {});
 
         void WriteFloats(const ArrayT<float>& Values);   // the SHL representatives, without count
         void WritePlayerStarts(const ArrayT<PlayerStartT>& Starts);

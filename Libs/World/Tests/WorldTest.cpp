@@ -78,6 +78,49 @@ namespace
         TempDirT              Temp;
     };
 
+    // The builder takes closed worlds of axis-aligned box brushes only, and says what is wrong
+    // with any other.
+    TEST_F(WorldTest, TheBuilderRefusesWhatItCannotBuild)
+    {
+        const std::string Room = WorldTesting::RoomBrushes(Vector3T<double>(0, 0, 0), Vector3T<double>(200, 100, 80), 8, "Test/Wall", "Test/Floor");
+        const std::string Start = "{ \"classname\" \"info_player_start\" \"origin\" \"100 50 20\" }\n";
+        const std::string Slanted = "  {\n"
+            "    ( 0 0 0 ) ( 0 10 0 ) ( 10 0 10 ) Test/Wall ( 2 0 0 0 ( 1 0 0 ) ( 0 1 0 ) )\n"
+            "    ( 0 0 0 ) ( 10 0 0 ) ( 0 0 10 ) Test/Wall ( 2 0 0 0 ( 1 0 0 ) ( 0 1 0 ) )\n"
+            "    ( 0 0 0 ) ( 0 0 10 ) ( 0 10 0 ) Test/Wall ( 2 0 0 0 ( 1 0 0 ) ( 0 1 0 ) )\n"
+            "    ( 0 10 0 ) ( 0 10 10 ) ( 10 10 0 ) Test/Wall ( 2 0 0 0 ( 1 0 0 ) ( 0 1 0 ) )\n"
+            "  }\n";
+        // The room with its west wall standing apart from the others: it does not close the room.
+        const std::string Gap = WorldTesting::BoxBrush(Vector3T<double>(-8, -8, -8), Vector3T<double>(208, 108, 0), "Test/Floor")
+                              + WorldTesting::BoxBrush(Vector3T<double>(-8, -8, 80), Vector3T<double>(208, 108, 88), "Test/Floor")
+                              + WorldTesting::BoxBrush(Vector3T<double>(-8, -8, 0), Vector3T<double>(0, 50, 80), "Test/Wall")
+                              + WorldTesting::BoxBrush(Vector3T<double>(200, -8, 0), Vector3T<double>(208, 108, 80), "Test/Wall")
+                              + WorldTesting::BoxBrush(Vector3T<double>(0, -8, 0), Vector3T<double>(200, 0, 80), "Test/Wall")
+                              + WorldTesting::BoxBrush(Vector3T<double>(0, 100, 0), Vector3T<double>(200, 108, 80), "Test/Wall");
+
+        const struct { const char* Name; std::string Map; std::string Error; } Cases[] = {
+            { "a gap in a wall", "{ \"classname\" \"worldspawn\"\n" + Gap + "}\n" + Start, "The world is not closed" },
+            { "a slanted brush", "{ \"classname\" \"worldspawn\"\n" + Room + Slanted + "}\n" + Start, "is not an axis-aligned box" },
+            { "start in a wall", "{ \"classname\" \"worldspawn\"\n" + Room + "}\n{ \"classname\" \"info_player_start\" \"origin\" \"-4 50 20\" }\n",
+              "A player start is not in the open space" },
+            { "no start", "{ \"classname\" \"worldspawn\"\n" + Room + "}\n", "The map has no info_player_start entity." },
+        };
+        for (const auto& C : Cases)
+        {
+            const ArrayT<MapSourceEntityT> Entities = WorldBuilder::ReadMapSourceFile(Temp.Write("Bad.zmap", C.Map));
+            std::ostringstream Out;
+            try
+            {
+                WorldBuilder::BuildBoxRoomWorld(Entities, Out);
+                ADD_FAILURE() << C.Name << ": built";
+            }
+            catch (const WorldBuilder::BuildErrorT& E)
+            {
+                EXPECT_NE(std::string(E.what()).find(C.Error), std::string::npos) << C.Name << ": " << E.what();
+            }
+        }
+    }
+
     TEST_F(WorldTest, BuiltRoomLoadsWithItsTreeStartsLightsAndEntities)
     {
         const WorldT World(BuildWorld().c_str(), nullptr);
@@ -87,12 +130,15 @@ namespace
         EXPECT_EQ(Tree.Nodes.Size(), 6u);
         ASSERT_EQ(Tree.Leaves.Size(), 7u);
 
+        // The room is the one inner leaf; the walls around it are solid.
         const Vector3T<double> Inside(2540.0, 1270.0, 508.0);
-        EXPECT_EQ(Tree.WhatLeaf(Inside), 0u);
-        EXPECT_TRUE(Tree.Leaves[0].IsInnerLeaf);
-        EXPECT_FALSE(Tree.Leaves[Tree.WhatLeaf(Vector3T<double>(-100.0, 1270.0, 508.0))].IsInnerLeaf);
-        EXPECT_TRUE(Tree.IsInPVS(0, 0));
-        EXPECT_FALSE(Tree.IsInPVS(1, 0));
+        const unsigned long    Room  = Tree.WhatLeaf(Inside);
+        const unsigned long    Solid = Tree.WhatLeaf(Vector3T<double>(-100.0, 1270.0, 508.0));
+        EXPECT_TRUE(Tree.Leaves[Room].IsInnerLeaf);
+        EXPECT_FALSE(Tree.Leaves[Solid].IsInnerLeaf);
+        EXPECT_EQ(Tree.Leaves[Room].FaceChildrenSet.Size(), 6u);
+        EXPECT_TRUE(Tree.IsInPVS(Room, Room));
+        EXPECT_FALSE(Tree.IsInPVS(Solid, Room));
 
         // Straight down from the start the floor is 508 away.
         EXPECT_NEAR(Tree.TraceLine(Inside, Vector3T<double>(0, 0, -1), 0.0, 999999.0), 508.0, 1e-6);

@@ -178,7 +178,7 @@ namespace
     {
         const std::string World = BuildRoom();
 
-        EXPECT_EQ(Run({ World, "-exportpvs" }), "    0:     0 \n    1: \n    2: \n    3: \n    4: \n    5: \n    6: \n");
+        EXPECT_EQ(Run({ World, "-exportpvs" }), "    0: \n    1: \n    2: \n    3:     3 \n    4: \n    5: \n    6: \n");   // only the room sees
         EXPECT_EQ(Run({ "Games\\G\\Worlds\\Room.zw", "-exportpvs" }), Run({ World, "-exportpvs" }));   // typed backslashes separate too
 
         // Walls first (the room's first face), then floor and ceiling; areas in square metres.
@@ -252,21 +252,38 @@ namespace
     }
 
     // The demo world, from the engine's run directory as the tool is meant to run.
-    TEST(SanityDemoWorldTest, CountsTheShowpieceMaterials)
+    // The demo world through the tool as it is run on it: the summary and the three tests find
+    // nothing wrong, and the materials of its walls, floors and sky are counted.
+    std::string RunOnShowpiece(const char* Switch)
     {
         const std::filesystem::path Previous = std::filesystem::current_path();
         std::filesystem::current_path(std::string(ZN_SOURCE_DIR) + "/Zenthra");
 
-        const char* const    ArgV[] = { "ZnSanity", "Games/Fraymark/Worlds/Showpiece.zw", "-PrintMatCounts" };
+        std::vector<const char*> ArgV = { "ZnSanity", "Games/Fraymark/Worlds/Showpiece.zw" };
+        if (Switch) ArgV.push_back(Switch);
         MaterialManagerImplT Materials;
+        Keys = "nxxxx";
         testing::internal::CaptureStdout();
-        EXPECT_EQ(Sanity::RunSanity(3, ArgV, Materials, ReadKey), 0);
+        EXPECT_EQ(Sanity::RunSanity(int(ArgV.size()), ArgV.data(), Materials, ReadKey), 0);
         const std::string Output = testing::internal::GetCapturedStdout();
         std::filesystem::current_path(Previous);
+        return Output;
+    }
 
-        EXPECT_NE(Output.find(" Textures/Showpiece/Floor\n"), std::string::npos) << Output;
-        EXPECT_NE(Output.find(" Textures/Showpiece/Wall\n"), std::string::npos) << Output;
-        EXPECT_NE(Output.find("Total: 6\n\nTotal: 0\n\n"), std::string::npos) << Output;
+    TEST(SanityDemoWorldTest, TheShowpiecePassesEveryTest)
+    {
+        const std::string Output = RunOnShowpiece(nullptr);
+        for (const char* Bad : { "Warning", "WARNING: Can see", "INVALID", "non-empty", "FATAL" })
+            EXPECT_EQ(Output.find(Bad), std::string::npos) << Bad << "\n" << Output;
+        EXPECT_NE(Output.find("--- All tests are completed!"), std::string::npos) << Output;
+    }
+
+    TEST(SanityDemoWorldTest, CountsTheShowpieceMaterials)
+    {
+        const std::string Output = RunOnShowpiece("-PrintMatCounts");
+        for (const char* Name : { " Textures/Showpiece/Floor\n", " Textures/Showpiece/Wall\n", " Textures/SkyDomes/Dusk\n" })
+            EXPECT_NE(Output.find(Name), std::string::npos) << Name << Output;
+        EXPECT_NE(Output.find("\n\nTotal: 0\n\n"), std::string::npos) << Output;
     }
 
     TEST(SanityViewerTest, KeysSelectLeavesAndChangeTheSpeed)

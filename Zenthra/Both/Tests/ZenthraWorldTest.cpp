@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using zn::ZenthraWorldT;
 
 namespace
@@ -17,8 +19,8 @@ namespace
     const std::string GameDir       = std::string(ZN_SOURCE_DIR) + "/Zenthra/Games/Fraymark";
     const std::string ShowpieceFile = GameDir + "/Worlds/Showpiece.zw";
 
-    // The demo world, a room of 12192 x 9753.6 x 4064 units with its floor top at z = 0, read
-    // with the game's own materials.
+    // The demo world, whose first player start stands in a room of 12192 x 9753.6 x 4064 units
+    // with its floor top at z = 0, read with the game's own materials.
     class ZenthraWorldTest : public testing::Test
     {
     protected:
@@ -27,13 +29,15 @@ namespace
             ASSERT_GT(Materials.RegisterMaterialScriptsInDir(GameDir + "/Materials", GameDir + "/").Size(), 0u);
         }
 
-        // The lightmap colour that some face of the world gives right at Point, or none.
+        // The lightmap colour that the face of the world through Point gives there, or none.
+        // Faces of other rooms that have Point far behind them are not asked.
         static bool FaceColourAt(const ZenthraWorldT& World, const Vector3T<double>& Point, Vector3T<float>& Colour)
         {
             const zn::SceneGraph::BspTreeNodeT& Tree = World.GetBspTree();
             for (unsigned long i = 0; i < Tree.FaceChildren.Size(); i++)
             {
                 float C[3];
+                if (std::fabs(Tree.FaceChildren[i]->Polygon.Plane.GetDistance(Point)) > 0.5) continue;
                 if (!Tree.FaceChildren[i]->GetLightMapColourNear(Point, C)) continue;
                 Colour = Vector3T<float>(C[0], C[1], C[2]);
                 return true;
@@ -55,7 +59,7 @@ TEST_F(ZenthraWorldTest, LoadsTheWorldFileWithItsClipGridOnTheWorldsCollisionMod
     {
         const ZenthraWorldT World(ShowpieceFile.c_str(), false, nullptr);
 
-        ASSERT_EQ(World.GetPlayerStarts().Size(), 1u);
+        ASSERT_EQ(World.GetPlayerStarts().Size(), 2u);
         ASSERT_NE(World.GetCollisionWorld(), nullptr);
         EXPECT_EQ(World.GetCollisionWorld()->WorldModel, World.GetCollisionModel());
         EXPECT_EQ(World.GetCollisionWorld()->Resolution, 64);
@@ -74,9 +78,11 @@ TEST_F(ZenthraWorldTest, AServerAndAClientWorldShareOneLoadedWorld)
     auto First = std::make_unique<ZenthraWorldT>(ShowpieceFile.c_str(), false, nullptr);
     const ZenthraWorldT Second(ShowpieceFile.c_str(), false, nullptr);
     EXPECT_EQ(&First->GetWorld(), &Second.GetWorld());
+    const unsigned long Faces = First->GetBspTree().FaceChildren.Size();
+    ASSERT_GT(Faces, 0u);
 
     First.reset();
-    EXPECT_EQ(Second.GetBspTree().FaceChildren.Size(), 6u);   // still loaded for the other
+    EXPECT_EQ(Second.GetBspTree().FaceChildren.Size(), Faces);   // still loaded for the other
     EXPECT_NE(Second.GetCollisionModel(), nullptr);
 }
 

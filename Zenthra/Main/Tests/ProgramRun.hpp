@@ -84,7 +84,7 @@ namespace zn::Testing
             fs::create_directory_symlink(fs::path(ZN_RUN_ROOT) / "Libs", Temp.Path() / "Libs");
 
             const fs::path Game = fs::path(ZN_SOURCE_DIR) / "Zenthra" / "Games" / "Fraymark";
-            for (const char* Sub : { "Materials", "Models", "SoundShader", "Textures", "Worlds", "GUIs" })
+            for (const char* Sub : { "Materials", "Models", "Plants", "SoundShader", "Sounds", "Textures", "Worlds", "GUIs" })
                 fs::create_directory_symlink(Game / Sub, Dir / "Games" / "Fraymark" / Sub);
             fs::create_directory_symlink(fs::path(ZN_SOURCE_DIR) / "Zenthra" / "Fonts", Dir / "Fonts");
             fs::create_directory_symlink(fs::path(ZN_RUN_ROOT) / "Zenthra" / "Games" / "Fraymark" / "Code",
