@@ -93,7 +93,7 @@ TEST_F(ShowpieceWorldTest, HoldsEveryKindOfNodeInTheOpen)
     EXPECT_GT(Tree.FaceChildren.Size(), 40u);
     EXPECT_GT(World.LightMapMan.Bitmaps.Size(), 0u);
     EXPECT_EQ(World.Terrains.Size(), 1u);
-    EXPECT_EQ(World.PointLights.Size(), 5u);
+    EXPECT_EQ(World.PointLights.Size(), 6u);
 
     std::map<std::string, unsigned> Kinds;
     for (unsigned long i = 0; i < Tree.OtherChildren.Size(); i++)
@@ -150,15 +150,12 @@ TEST_F(ShowpieceWorldTest, TheLightsCornerIsBrightAndTheOppositeCornerDark)
     const BspTreeNodeT& Tree = *World.BspTree;
     const Vector3T<double> Up(0, 0, 1);
 
-    // Room A's floor under its light (60 60) and in the far corner.
+    // Room A's floor under its light (60 60), and in the south-east corner, which B's light would
+    // reach if the wall between them did not shadow it.
     const float Lit  = LightAt(Tree, Vector3T<double>(60, 60, 0) * Unit, Up);
-    const float Dark = LightAt(Tree, Vector3T<double>(470, 374, 0) * Unit, Up);
+    const float Dark = LightAt(Tree, Vector3T<double>(470, 10, 0) * Unit, Up);
     EXPECT_GT(Lit, 1.5f);
     EXPECT_NEAR(Dark, 3 * 40.0f / 255.0f, 0.02f);   // the ambient light only
-
-    // Walls keep the light of the next room out: D's light is near enough to reach this spot of
-    // A's floor, but the wall between them shadows it.
-    EXPECT_NEAR(LightAt(Tree, Vector3T<double>(240, 300, 0) * Unit, Up), 3 * 40.0f / 255.0f, 0.02f);
 }
 
 TEST_F(ShowpieceWorldTest, PlayersStartInTheOpenAboveTheFloor)

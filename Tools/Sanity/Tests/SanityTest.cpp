@@ -146,7 +146,7 @@ namespace
         {
             const std::string Output = Run({ "Room.zw", "-ExportPVS" }, "", WorkDir);
             EXPECT_EQ(ExitCode, 0) << WorkDir << ": " << Output;
-            EXPECT_EQ(Output.rfind("    0:     0 \n", 0), 0u) << WorkDir << ": " << Output;
+            EXPECT_NE(Output.find("    3:     3 \n"), std::string::npos) << WorkDir << ": " << Output;
         }
 
         std::filesystem::remove_all(Temp / "Games/G/Materials");

@@ -33,18 +33,19 @@ TEST_F(WorldFileLoaderTest, TheServerWorldOfTheDemoWorldHasItsPlayerStartAndTake
     const std::string FileName = GameDir + "/Worlds/Showpiece.zw";
 
     std::unique_ptr<zn::ServerGameWorldI> GameWorld = Loader.LoadWorld(FileName);
-    ASSERT_EQ(GameWorld->GetPlayerStarts().size(), 1u);
-    EXPECT_TRUE(GameWorld->GetGameEntities().empty());   // lights become lightmaps, not entities
+    ASSERT_EQ(GameWorld->GetPlayerStarts().size(), 2u);
+    EXPECT_EQ(GameWorld->GetGameEntities().size(), 1u);   // the sound's speaker; lights become lightmaps, not entities
     EXPECT_NE(GameWorld->GetCollisionModel(), nullptr);
     const Vector3T<double> Start = GameWorld->GetPlayerStarts()[0].Origin;
 
     zn::ServerWorldT World(FileName.c_str(), std::move(GameWorld));
-    ASSERT_EQ(Scope.Game.Created.size(), 1u);
-    EXPECT_EQ(Scope.Game.Created[0].at("classname"), "info_player_start");
-    EXPECT_EQ(Scope.Game.Created[0].at("angles"), "0 90 0");
+    ASSERT_EQ(Scope.Game.Created.size(), 3u);   // the speaker of the sound, then both starts
+    EXPECT_EQ(Scope.Game.Created[0].at("classname"), "speaker");
+    EXPECT_EQ(Scope.Game.Created[1].at("classname"), "info_player_start");
+    EXPECT_EQ(Scope.Game.Created[1].at("angles"), "0 90 0");
 
     const uint32_t ID = World.AddPlayerEntity("Ann", "Trooper", 0);
-    ASSERT_EQ(ID, 1u);
+    ASSERT_EQ(ID, 2u);   // after the two starts; the speaker was the game's to refuse
     EXPECT_EQ(World.GetGameEntity(ID)->State.Origin, Start + Vector3T<double>(0, 0, 1000));
 }
 

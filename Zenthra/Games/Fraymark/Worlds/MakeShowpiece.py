@@ -153,12 +153,13 @@ for i, (name, label) in enumerate((("Games/Fraymark/Models/Showpiece/Totem.md5",
 
 out.append("}\n")
 
-entity(classname="info_player_start", origin="240 192 40", angles="0 0 0")
-entity(classname="info_player_start", origin="240 592 40", angles="0 0 0")
+entity(classname="info_player_start", origin="240 100 40", angles="0 90 0")
+entity(classname="info_player_start", origin="240 592 40", angles="0 90 0")
 entity(classname="speaker", origin="120 700 80", soundshader="Ambient/Wind")
 
-# A bright corner in A (south-west) and its dark opposite; one light in each other space.
-for origin, radius, colour in (("60 60 140", 300, "255 230 190"), ("688 200 140", 400, "230 230 255"),
+# Room A: a bright south-west corner and a dark south-east one (B's light is near it, but behind
+# the wall); one light in each other space.
+for origin, radius, colour in (("60 60 140", 300, "255 230 190"), ("400 330 140", 260, "255 240 220"), ("688 200 140", 400, "230 230 255"),
                                ("816 720 300", 700, "255 250 235"), ("240 592 140", 360, "200 255 200"),
                                ("688 1248 140", 360, "255 200 200")):
     entity(classname="light", origin=origin, light_radius=str(radius), light_color=colour)
