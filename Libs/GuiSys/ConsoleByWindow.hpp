@@ -9,11 +9,14 @@ namespace zn::GuiSys
 
     // A console that appends all output to the text of a GUI window, such as the output window
     // of the console GUI. It does not keep the window alive: whoever installs it installs another
-    // console before the window goes. With a NULL window the output is dropped.
+    // console, or sets another window, before the window goes. With a NULL window the output is
+    // dropped.
     class ConsoleByWindowT : public ConsoleI
     {
     public:
         explicit ConsoleByWindowT(WindowT* Window_) : Window(Window_) {}
+
+        void SetWindow(WindowT* Window_) { Window = Window_; }
 
         void Print(const std::string& s) override;
         void DevPrint(const std::string& s) override;
@@ -23,7 +26,7 @@ namespace zn::GuiSys
     private:
         void Append(const char* Prefix, const std::string& s);
 
-        WindowT* const Window;
+        WindowT* Window;
     };
 }
 

@@ -64,6 +64,7 @@ void GuiManImplT::DeleteGui(GuiI* Gui)
     if (Index < 0) return;
 
     Guis.RemoveAtAndKeepOrder(Index);
+    if (OnGuiDeleted) OnGuiDeleted(Gui, nullptr);
     delete Gui;
 }
 
@@ -106,8 +107,10 @@ void GuiManImplT::ReloadGuiScripts()
             continue;
         }
 
-        delete Guis[i];
+        GuiI* const OldGui = Guis[i];
         Guis[i] = NewGui;
+        if (OnGuiDeleted) OnGuiDeleted(OldGui, NewGui);
+        delete OldGui;
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include "Core/Templates/Array.hpp"
 
+#include <functional>
+
 namespace zn::GuiSys
 {
     // Builds a new GUI from its script file; NULL when the script cannot build one (it set no
@@ -40,6 +42,13 @@ namespace zn::GuiSys
         GlyphFontT* GetFontByName(const std::string& FontName) override;
         MatSys::RenderMaterialT* GetDefaultMaterial() override { return DefaultRM; }
 
+        // Told just before a GUI of the stack is deleted, by DeleteGui (Replacement NULL) or by
+        // ReloadGuiScripts (Replacement the GUI built anew from the same script, already in its
+        // place), so that whoever keeps pointers into the old GUI can drop or move them. The
+        // destructor tells nothing.
+        using GuiDeletedFuncT = std::function<void(GuiI* Old, GuiI* Replacement)>;
+        void SetOnGuiDeleted(GuiDeletedFuncT Func) { OnGuiDeleted = std::move(Func); }
+
     private:
         long FindIndex(const GuiI* Gui) const;   // -1 when the GUI is not in the stack
 
@@ -48,6 +57,7 @@ namespace zn::GuiSys
         ArrayT<GlyphFontT*>      Fonts;   // in loading order
         MatSys::RenderMaterialT* DefaultRM = nullptr;
         bool                     SuppressNextChar = false;   // the key press before was handled
+        GuiDeletedFuncT          OnGuiDeleted;
     };
 }
 

@@ -43,7 +43,11 @@ namespace
     class EngineGuisT final : public EngineGuisI
     {
     public:
-        EngineGuisT() { zn::GuiSys::GuiManager = &GuiMan; }
+        EngineGuisT()
+        {
+            zn::GuiSys::GuiManager = &GuiMan;
+            GuiMan.SetOnGuiDeleted([this](zn::GuiSys::GuiI* Old, zn::GuiSys::GuiI* Replacement) { OnGuiDeleted(Old, Replacement); });
+        }
 
         zn::GuiSys::GuiManI* GetGuiManager() override { return &GuiMan; }
 
@@ -85,7 +89,7 @@ namespace
         {
             if (!zn::GuiSys::GetWindowTIM().FindTypeInfoByName("ClientWindowT")) return;
 
-            zn::GuiSys::GuiI* const ClientGui = MakeInlineGui(ClientGuiCode);
+            ClientGui = MakeInlineGui(ClientGuiCode);
             if (!ClientGui) return;
             GuiMan.AddGui(ClientGui);
 
@@ -106,9 +110,30 @@ namespace
         void SetUpConsole(const std::string& ScriptName)
         {
             ConsoleGui = GuiMan.FindGui(ScriptName, true);
+            LoopConsole.emplace(FindConsoleOutput(ConsoleGui));
+        }
 
-            const zn::GuiSys::WindowPtrT Root = ConsoleGui ? ConsoleGui->GetRootWindow() : zn::GuiSys::WindowPtrT();
-            LoopConsole.emplace(Root ? Root->Find(std::string("ConsoleOutput")) : nullptr);
+        static zn::GuiSys::WindowT* FindConsoleOutput(zn::GuiSys::GuiI* Gui)
+        {
+            const zn::GuiSys::WindowPtrT Root = Gui ? Gui->GetRootWindow() : zn::GuiSys::WindowPtrT();
+            return Root ? Root->Find(std::string("ConsoleOutput")) : nullptr;
+        }
+
+        // The game module or a script may delete or reload any GUI: our pointers into it move to
+        // the GUI that replaces it, or are dropped.
+        void OnGuiDeleted(zn::GuiSys::GuiI* Old, zn::GuiSys::GuiI* Replacement)
+        {
+            if (Old == MainMenu) MainMenu = Replacement;
+            if (Old == ClientGui)
+            {
+                ClientGui    = Replacement;
+                ClientWindow = nullptr;
+            }
+            if (Old == ConsoleGui)
+            {
+                ConsoleGui = Replacement;
+                if (LoopConsole) LoopConsole->SetWindow(FindConsoleOutput(Replacement));
+            }
         }
 
         // The global pointer is cleared only after the manager and its GUIs are gone.
@@ -116,6 +141,7 @@ namespace
         zn::GuiSys::GuiManImplT                              GuiMan;
         zn::GuiSys::GuiI*                                    MainMenu   = nullptr;   // owned by GuiMan
         zn::GuiSys::GuiI*                                    ConsoleGui = nullptr;   // owned by GuiMan
+        zn::GuiSys::GuiI*                                    ClientGui  = nullptr;   // owned by GuiMan
         zn::GuiSys::WindowT*                                 ClientWindow = nullptr; // held by the client's GUI
         std::optional<zn::GuiSys::ConsoleByWindowT>          LoopConsole;
         zn::GuiSys::ConsoleByWindowT                         Dropped{ nullptr };

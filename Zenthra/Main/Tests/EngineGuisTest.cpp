@@ -241,3 +241,31 @@ TEST_F(EngineGuisTest, AGameWithoutGuisShowsTheErrorWindowAndDropsTheLoopOutput)
     G.GetLoopConsole().Print("dropped\n");
     EXPECT_EQ(Error->GetRootWindow()->Text.find("dropped"), std::string::npos);
 }
+
+// The game module or a script may reload or delete the run's own GUIs: the run follows them to
+// the reloaded ones and forgets deleted ones, and never writes into a GUI that is gone.
+TEST_F(EngineGuisTest, TheRunFollowsItsGuisThroughReloadsAndForgetsDeletedOnes)
+{
+    EngineGuisI& G = SetUpGuis("Fraymark");
+    zn::GuiSys::GuiManI& Man = *G.GetGuiManager();
+    const zn::GuiSys::GuiI* const OldConsole = ConsoleGui();
+
+    Man.ReloadGuiScripts();
+    ASSERT_NE(ConsoleGui(), OldConsole);
+    EXPECT_EQ(G.GetMainMenu(), MainMenu());
+    G.GetLoopConsole().Print("after reload\n");
+    EXPECT_EQ(WindowText(ConsoleGui(), "ConsoleOutput"), "after reload\n");
+    ASSERT_TRUE(G.CanActivateConsole());
+    G.ActivateConsole();
+    EXPECT_EQ(Man.GetInputGui(), ConsoleGui());
+
+    Man.DeleteGui(ConsoleGui());
+    Man.DeleteGui(MainMenu());
+    EXPECT_EQ(G.GetMainMenu(), nullptr);
+    EXPECT_FALSE(G.CanActivateConsole());
+    G.ActivateConsole();
+    G.GetLoopConsole().Print("dropped\n");
+    G.CallMainMenu("OnClientStateChanged", "idle");
+    EXPECT_EQ(Man.GetInputGui(), nullptr);
+    EXPECT_EQ(TakeOutput(), "");
+}
