@@ -2,133 +2,102 @@
 
 #include "Both/Network/NetData.hpp"
 
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 using zn::EntityFieldBlockT;
 using zn::GameSys::EntityStateBlockT;
 
 namespace
 {
-    enum class KindT { Double, Float, Word, Byte, Long, Name };
-
-    // One field of the state block with its mask bit and wire kind. Doubles travel as floats.
-    struct FieldT
+    // Calls Visit(Bit, Get) for every field that travels, in ascending bit order, which is the
+    // order of the values on the wire; Get(State) is that field of a state. PlayerName (0x2000)
+    // is not among them: VisitName runs at its place in the order. Min.x, Min.y, Max.x and Max.y
+    // of the box never travel; the two arrays follow the fields, by their sub-masks. Each call is
+    // an inline instantiation, so every caller becomes straight-line code per field.
+    template<class VisitT, class VisitNameT> inline void ForEachField(VisitT&& Visit, VisitNameT&& VisitName)
     {
-        uint32_t Bit;
-        KindT    Kind;
-        void* (*Get)(EntityStateBlockT& S);
-    };
+        Visit(0x000001u, [](auto& S) -> auto& { return S.Origin.x; });
+        Visit(0x000002u, [](auto& S) -> auto& { return S.Origin.y; });
+        Visit(0x000004u, [](auto& S) -> auto& { return S.Origin.z; });
+        Visit(0x000008u, [](auto& S) -> auto& { return S.Velocity.x; });
+        Visit(0x000010u, [](auto& S) -> auto& { return S.Velocity.y; });
+        Visit(0x000020u, [](auto& S) -> auto& { return S.Velocity.z; });
+        Visit(0x000040u, [](auto& S) -> auto& { return S.Dimensions.Min.z; });
+        Visit(0x000080u, [](auto& S) -> auto& { return S.Dimensions.Max.z; });
+        Visit(0x000100u, [](auto& S) -> auto& { return S.Heading; });
+        Visit(0x000200u, [](auto& S) -> auto& { return S.Pitch; });
+        Visit(0x000400u, [](auto& S) -> auto& { return S.Bank; });
+        Visit(0x000800u, [](auto& S) -> auto& { return S.StateByte1; });
+        Visit(0x001000u, [](auto& S) -> auto& { return S.StateByte2; });
+        VisitName();
+        Visit(0x004000u, [](auto& S) -> auto& { return S.StateByte3; });
+        Visit(0x008000u, [](auto& S) -> auto& { return S.StateByte4; });
+        Visit(0x010000u, [](auto& S) -> auto& { return S.StateFloat1; });
+        Visit(0x020000u, [](auto& S) -> auto& { return S.StateByte5; });
+        Visit(0x040000u, [](auto& S) -> auto& { return S.StateByte6; });
+        Visit(0x080000u, [](auto& S) -> auto& { return S.StateLong1; });
+        Visit(0x100000u, [](auto& S) -> auto& { return S.StateLong2; });
+        Visit(0x200000u, [](auto& S) -> auto& { return S.StateByte7; });
+        Visit(0x400000u, [](auto& S) -> auto& { return S.StateByte8; });
+        Visit(0x800000u, [](auto& S) -> auto& { return S.StateFloat2; });
+        Visit(0x1000000u, [](auto& S) -> auto& { return S.Events; });
+    }
 
-    // In ascending bit order, which is the order of the values on the wire. Min.x, Min.y, Max.x
-    // and Max.y of the box never travel; the two arrays follow the fields, by their sub-masks.
-    const FieldT Fields[] = {
-        {0x000001, KindT::Double, [](EntityStateBlockT& S) -> void* { return &S.Origin.x; }},
-        {0x000002, KindT::Double, [](EntityStateBlockT& S) -> void* { return &S.Origin.y; }},
-        {0x000004, KindT::Double, [](EntityStateBlockT& S) -> void* { return &S.Origin.z; }},
-        {0x000008, KindT::Double, [](EntityStateBlockT& S) -> void* { return &S.Velocity.x; }},
-        {0x000010, KindT::Double, [](EntityStateBlockT& S) -> void* { return &S.Velocity.y; }},
-        {0x000020, KindT::Double, [](EntityStateBlockT& S) -> void* { return &S.Velocity.z; }},
-        {0x000040, KindT::Double, [](EntityStateBlockT& S) -> void* { return &S.Dimensions.Min.z; }},
-        {0x000080, KindT::Double, [](EntityStateBlockT& S) -> void* { return &S.Dimensions.Max.z; }},
-        {0x000100, KindT::Word,   [](EntityStateBlockT& S) -> void* { return &S.Heading; }},
-        {0x000200, KindT::Word,   [](EntityStateBlockT& S) -> void* { return &S.Pitch; }},
-        {0x000400, KindT::Word,   [](EntityStateBlockT& S) -> void* { return &S.Bank; }},
-        {0x000800, KindT::Byte,   [](EntityStateBlockT& S) -> void* { return &S.StateByte1; }},
-        {0x001000, KindT::Byte,   [](EntityStateBlockT& S) -> void* { return &S.StateByte2; }},
-        {0x002000, KindT::Name,   [](EntityStateBlockT& S) -> void* { return S.PlayerName; }},
-        {0x004000, KindT::Byte,   [](EntityStateBlockT& S) -> void* { return &S.StateByte3; }},
-        {0x008000, KindT::Byte,   [](EntityStateBlockT& S) -> void* { return &S.StateByte4; }},
-        {0x010000, KindT::Float,  [](EntityStateBlockT& S) -> void* { return &S.StateFloat1; }},
-        {0x020000, KindT::Byte,   [](EntityStateBlockT& S) -> void* { return &S.StateByte5; }},
-        {0x040000, KindT::Byte,   [](EntityStateBlockT& S) -> void* { return &S.StateByte6; }},
-        {0x080000, KindT::Long,   [](EntityStateBlockT& S) -> void* { return &S.StateLong1; }},
-        {0x100000, KindT::Long,   [](EntityStateBlockT& S) -> void* { return &S.StateLong2; }},
-        {0x200000, KindT::Byte,   [](EntityStateBlockT& S) -> void* { return &S.StateByte7; }},
-        {0x400000, KindT::Byte,   [](EntityStateBlockT& S) -> void* { return &S.StateByte8; }},
-        {0x800000, KindT::Float,  [](EntityStateBlockT& S) -> void* { return &S.StateFloat2; }},
-        {0x1000000, KindT::Long,  [](EntityStateBlockT& S) -> void* { return &S.Events; }},
-    };
+    template<class VisitT> inline void ForEachField(VisitT&& Visit)
+    {
+        ForEachField(Visit, [] {});
+    }
 
     constexpr unsigned NrOfStateWords = sizeof(EntityStateBlockT::StateWords) / sizeof(uint16_t);
     constexpr unsigned NrOfStateBytes = sizeof(EntityStateBlockT::StateBytes);
 
-    // The engine never writes through these for a const state: they only read.
-    const void* Get(const FieldT& F, const EntityStateBlockT& S) { return F.Get(const_cast<EntityStateBlockT&>(S)); }
-
-    template<class T> T As(const void* P) { return *static_cast<const T*>(P); }
-
-    bool IsZero(KindT Kind, const void* P)
+    // Gathers a block's bytes in network byte order and hands them to the message in one piece.
+    // The fixed part of a block is at most 140 bytes; a player name goes straight to the message.
+    class BlockWriterT
     {
-        switch (Kind)
-        {
-            case KindT::Double: return As<double>(P) == 0.0;
-            case KindT::Float:  return As<float>(P) == 0.0f;
-            case KindT::Word:   return As<uint16_t>(P) == 0;
-            case KindT::Byte:   return As<uint8_t>(P) == 0;
-            case KindT::Long:   return As<uint32_t>(P) == 0;
-            case KindT::Name:   return static_cast<const char*>(P)[0] == 0;
-        }
-        return true;
-    }
+    public:
+        explicit BlockWriterT(NetDataT& Out_) : Out(Out_) {}
+        ~BlockWriterT() { Flush(); }
 
-    // Exact comparison, doubles as doubles; PlayerName never counts as changed.
-    bool IsEqual(KindT Kind, const void* A, const void* B)
-    {
-        switch (Kind)
-        {
-            case KindT::Double: return As<double>(A) == As<double>(B);
-            case KindT::Float:  return As<float>(A) == As<float>(B);
-            case KindT::Word:   return As<uint16_t>(A) == As<uint16_t>(B);
-            case KindT::Byte:   return As<uint8_t>(A) == As<uint8_t>(B);
-            case KindT::Long:   return As<uint32_t>(A) == As<uint32_t>(B);
-            case KindT::Name:   return true;
-        }
-        return true;
-    }
+        BlockWriterT(const BlockWriterT&) = delete;
+        BlockWriterT& operator=(const BlockWriterT&) = delete;
 
-    void Copy(KindT Kind, void* To, const void* From)
-    {
-        switch (Kind)
-        {
-            case KindT::Double: *static_cast<double*>(To)   = As<double>(From);   break;
-            case KindT::Float:  *static_cast<float*>(To)    = As<float>(From);    break;
-            case KindT::Word:   *static_cast<uint16_t*>(To) = As<uint16_t>(From); break;
-            case KindT::Byte:   *static_cast<uint8_t*>(To)  = As<uint8_t>(From);  break;
-            case KindT::Long:   *static_cast<uint32_t*>(To) = As<uint32_t>(From); break;
-            case KindT::Name:   break;   // the engine never writes a state's PlayerName from the wire
-        }
-    }
+        void Value(double V)   { Value(float(V)); }   // doubles travel as floats
+        void Value(float V)    { Value(std::bit_cast<uint32_t>(V)); }
+        void Value(uint32_t V) { Put(uint8_t(V >> 24)); Put(uint8_t(V >> 16)); Put(uint8_t(V >> 8)); Put(uint8_t(V)); }
+        void Value(uint16_t V) { Put(uint8_t(V >> 8)); Put(uint8_t(V)); }
+        void Value(uint8_t V)  { Put(V); }
 
-    void WriteValue(NetDataT& Out, KindT Kind, const void* P, const std::string& Name)
-    {
-        switch (Kind)
+        void Name(const std::string& N)
         {
-            case KindT::Double: Out.WriteFloat(float(As<double>(P))); break;
-            case KindT::Float:  Out.WriteFloat(As<float>(P));         break;
-            case KindT::Word:   Out.WriteWord(As<uint16_t>(P));       break;
-            case KindT::Byte:   Out.WriteByte(char(As<uint8_t>(P)));  break;
-            case KindT::Long:   Out.WriteLong(As<uint32_t>(P));       break;
-            case KindT::Name:   Out.WriteString(Name);                break;
+            Flush();
+            Out.WriteString(N);
         }
-    }
 
-    void ReadValue(NetDataT& In, KindT Kind, void* P, std::string& Name)
-    {
-        switch (Kind)
+    private:
+        void Put(uint8_t Byte) { Bytes[Count++] = char(Byte); }
+
+        void Flush()
         {
-            case KindT::Double: *static_cast<double*>(P)   = In.ReadFloat();         break;
-            case KindT::Float:  *static_cast<float*>(P)    = In.ReadFloat();         break;
-            case KindT::Word:   *static_cast<uint16_t*>(P) = In.ReadWord();          break;
-            case KindT::Byte:   *static_cast<uint8_t*>(P)  = uint8_t(In.ReadByte()); break;
-            case KindT::Long:   *static_cast<uint32_t*>(P) = In.ReadLong();          break;
-            case KindT::Name:
-            {
-                const char* s = In.ReadString();
-                Name = s ? s : "";
-                break;
-            }
+            if (Count == 0) return;
+            const unsigned long At = Out.Data.Size();
+            Out.Data.PushBackEmpty(Count);
+            std::memcpy(&Out.Data[At], Bytes, Count);
+            Count = 0;
         }
-    }
+
+        NetDataT& Out;
+        char      Bytes[256];
+        unsigned  Count = 0;
+    };
+
+    void ReadValue(NetDataT& In, double& V)   { V = In.ReadFloat(); }
+    void ReadValue(NetDataT& In, float& V)    { V = In.ReadFloat(); }
+    void ReadValue(NetDataT& In, uint32_t& V) { V = In.ReadLong(); }
+    void ReadValue(NetDataT& In, uint16_t& V) { V = In.ReadWord(); }
+    void ReadValue(NetDataT& In, uint8_t& V)  { V = uint8_t(In.ReadByte()); }
 
     // Sets the array bits of the mask from its sub-masks.
     void AddArrayBits(EntityFieldBlockT& B)
@@ -141,13 +110,15 @@ namespace
 EntityFieldBlockT EntityFieldBlockT::NonZero(const EntityStateBlockT& State)
 {
     EntityFieldBlockT B;
-    for (const FieldT& F : Fields)
+    ForEachField([&](uint32_t Bit, auto Get)
     {
-        if (IsZero(F.Kind, Get(F, State))) continue;
-        B.FieldMask |= F.Bit;
-        Copy(F.Kind, F.Get(B.Values), Get(F, State));
-    }
+        using ValueT = std::remove_cvref_t<decltype(Get(State))>;
+        if (Get(State) == ValueT(0)) return;
+        B.FieldMask |= Bit;
+        Get(B.Values) = Get(State);
+    });
     B.PlayerName.assign(State.PlayerName, strnlen(State.PlayerName, sizeof(State.PlayerName)));
+    if (!B.PlayerName.empty()) B.FieldMask |= PlayerNameBit;
 
     for (unsigned i = 0; i < NrOfStateWords; i++)
         if (State.StateWords[i] != 0) { B.StateWordsMask |= uint16_t(1u << i); B.Values.StateWords[i] = State.StateWords[i]; }
@@ -159,37 +130,41 @@ EntityFieldBlockT EntityFieldBlockT::NonZero(const EntityStateBlockT& State)
 
 EntityFieldBlockT EntityFieldBlockT::Changes(const EntityStateBlockT& State, const EntityStateBlockT& Base)
 {
+    // Exact comparison, doubles as doubles; PlayerName never counts as changed.
     EntityFieldBlockT B;
-    for (const FieldT& F : Fields)
+    ForEachField([&](uint32_t Bit, auto Get)
     {
-        if (IsEqual(F.Kind, Get(F, State), Get(F, Base))) continue;
-        B.FieldMask |= F.Bit;
-        Copy(F.Kind, F.Get(B.Values), Get(F, State));
-    }
+        if (Get(State) == Get(Base)) return;
+        B.FieldMask |= Bit;
+        Get(B.Values) = Get(State);
+    });
 
-    for (unsigned i = 0; i < NrOfStateWords; i++)
-        if (State.StateWords[i] != Base.StateWords[i]) { B.StateWordsMask |= uint16_t(1u << i); B.Values.StateWords[i] = State.StateWords[i]; }
-    for (unsigned i = 0; i < NrOfStateBytes; i++)
-        if (State.StateBytes[i] != Base.StateBytes[i]) { B.StateBytesMask |= 1u << i; B.Values.StateBytes[i] = State.StateBytes[i]; }
+    if (std::memcmp(State.StateWords, Base.StateWords, sizeof(State.StateWords)) != 0)
+        for (unsigned i = 0; i < NrOfStateWords; i++)
+            if (State.StateWords[i] != Base.StateWords[i]) { B.StateWordsMask |= uint16_t(1u << i); B.Values.StateWords[i] = State.StateWords[i]; }
+    if (std::memcmp(State.StateBytes, Base.StateBytes, sizeof(State.StateBytes)) != 0)
+        for (unsigned i = 0; i < NrOfStateBytes; i++)
+            if (State.StateBytes[i] != Base.StateBytes[i]) { B.StateBytesMask |= 1u << i; B.Values.StateBytes[i] = State.StateBytes[i]; }
     AddArrayBits(B);
     return B;
 }
 
 void EntityFieldBlockT::Write(NetDataT& Out) const
 {
-    Out.WriteLong(FieldMask & ~RemovedBit);
-    if (FieldMask & StateWordsBit) Out.WriteWord(StateWordsMask);
-    if (FieldMask & StateBytesBit) Out.WriteLong(StateBytesMask);
+    BlockWriterT W(Out);
+    W.Value(uint32_t(FieldMask & ~RemovedBit));
+    if (FieldMask & StateWordsBit) W.Value(StateWordsMask);
+    if (FieldMask & StateBytesBit) W.Value(StateBytesMask);
 
-    for (const FieldT& F : Fields)
-        if (FieldMask & F.Bit) WriteValue(Out, F.Kind, Get(F, Values), PlayerName);
+    ForEachField([&](uint32_t Bit, auto Get) { if (FieldMask & Bit) W.Value(Get(Values)); },
+                 [&] { if (FieldMask & PlayerNameBit) W.Name(PlayerName); });
 
     if (FieldMask & StateWordsBit)
         for (unsigned i = 0; i < NrOfStateWords; i++)
-            if (StateWordsMask & (1u << i)) Out.WriteWord(Values.StateWords[i]);
+            if (StateWordsMask & (1u << i)) W.Value(Values.StateWords[i]);
     if (FieldMask & StateBytesBit)
         for (unsigned i = 0; i < NrOfStateBytes; i++)
-            if (StateBytesMask & (1u << i)) Out.WriteByte(char(Values.StateBytes[i]));
+            if (StateBytesMask & (1u << i)) W.Value(Values.StateBytes[i]);
 }
 
 bool EntityFieldBlockT::ReadAfterMask(NetDataT& In, uint32_t Mask, bool WithPlayerName)
@@ -201,8 +176,13 @@ bool EntityFieldBlockT::ReadAfterMask(NetDataT& In, uint32_t Mask, bool WithPlay
     if (FieldMask & StateWordsBit) StateWordsMask = In.ReadWord();
     if (FieldMask & StateBytesBit) StateBytesMask = In.ReadLong();
 
-    for (const FieldT& F : Fields)
-        if (FieldMask & F.Bit) ReadValue(In, F.Kind, F.Get(Values), PlayerName);
+    ForEachField([&](uint32_t Bit, auto Get) { if (FieldMask & Bit) ReadValue(In, Get(Values)); },
+                 [&]
+                 {
+                     if (!(FieldMask & PlayerNameBit)) return;
+                     const char* Name = In.ReadString();
+                     PlayerName = Name ? Name : "";
+                 });
 
     for (unsigned i = 0; i < NrOfStateWords; i++)
         if (StateWordsMask & (1u << i)) Values.StateWords[i] = In.ReadWord();
@@ -220,15 +200,15 @@ bool EntityFieldBlockT::Read(NetDataT& In, bool WithPlayerName)
 
 void EntityFieldBlockT::ApplyAll(EntityStateBlockT& State) const
 {
-    for (const FieldT& F : Fields) Copy(F.Kind, F.Get(State), Get(F, Values));
+    // The engine never writes a state's PlayerName from the wire.
+    ForEachField([&](uint32_t, auto Get) { Get(State) = Get(Values); });
     std::memcpy(State.StateWords, Values.StateWords, sizeof(State.StateWords));
     std::memcpy(State.StateBytes, Values.StateBytes, sizeof(State.StateBytes));
 }
 
 void EntityFieldBlockT::ApplyNamed(EntityStateBlockT& State) const
 {
-    for (const FieldT& F : Fields)
-        if (FieldMask & F.Bit) Copy(F.Kind, F.Get(State), Get(F, Values));
+    ForEachField([&](uint32_t Bit, auto Get) { if (FieldMask & Bit) Get(State) = Get(Values); });
     for (unsigned i = 0; i < NrOfStateWords; i++)
         if (StateWordsMask & (1u << i)) State.StateWords[i] = Values.StateWords[i];
     for (unsigned i = 0; i < NrOfStateBytes; i++)

@@ -46,6 +46,7 @@ uint32_t EntityManagerT::CreateEntity(const std::map<std::string, std::string>& 
     if (PlayerName) GameEntity->ApplyNamedValue(PlayerName, "PlayerName");
     if (ModelName) GameEntity->ApplyNamedValue(ModelName, "ModelName");
     EngineEntities.push_back(std::make_unique<EngineEntityT>(GameEntity, CreationFrameNr));
+    ForgetVisible();
     return ID;
 }
 
@@ -57,6 +58,7 @@ void EntityManagerT::RemoveEntity(uint32_t ID)
         return;
     }
     if (ID < EngineEntities.size()) EngineEntities[ID].reset();
+    ForgetVisible();
 }
 
 void EntityManagerT::ListEntityIDs(ArrayT<uint32_t>& IDs) const
@@ -74,12 +76,14 @@ zn::GameSys::GameEntityI* EntityManagerT::GetGameEntity(uint32_t ID) const
 void EntityManagerT::ApplyNamedValue(uint32_t ID, const void* Data, const char* Name)
 {
     if (EngineEntityT* E = Find(ID)) E->ApplyNamedValue(Data, Name);
+    ForgetVisible();   // the game may move the entity at once
 }
 
 void EntityManagerT::Think(float FrameTime, uint32_t ServerFrameNr)
 {
     if (IsThinking) return;   // no nested think
     IsThinking = true;
+    ForgetVisible();
 
     for (const auto& E : EngineEntities)
         if (E) E->SaveStateHistory(ServerFrameNr);
@@ -95,6 +99,7 @@ void EntityManagerT::Think(float FrameTime, uint32_t ServerFrameNr)
     for (unsigned long i = 0; i < EntityRemoveList.Size(); i++)
         if (EntityRemoveList[i] < EngineEntities.size()) EngineEntities[EntityRemoveList[i]].reset();
     EntityRemoveList.Overwrite();
+    ForgetVisible();
 }
 
 void EntityManagerT::WriteBaseLines(uint32_t SentClientBaseLineFrameNr, ArrayT<ArrayT<char>>& OutDatas) const
@@ -125,13 +130,7 @@ void EntityManagerT::WriteFrameUpdate(uint32_t OwnEntityID, uint32_t ServerFrame
 
     const EngineEntityT* Own  = Find(OwnEntityID);
     const uint32_t       Leaf = Own ? World.WhatLeaf(Own->GetGameEntity()->State.Origin) : 0;
-    for (uint32_t ID = 0; ID < EngineEntities.size(); ID++)
-    {
-        if (!EngineEntities[ID]) continue;
-        const GameSys::EntityStateBlockT& State = EngineEntities[ID]->GetGameEntity()->State;
-        const BoundingBox3T<double>       Box(State.Dimensions.Min + State.Origin, State.Dimensions.Max + State.Origin);
-        if (World.IsBoxVisibleFrom(Box, Leaf)) NewList.PushBack(ID);
-    }
+    NewList = VisibleFrom(Leaf, ServerFrameNr);
 
     const ArrayT<uint32_t> NoList;
     const bool             HaveBase = ClientFrameNr != 0 && ClientFrameNr < ServerFrameNr && ServerFrameNr - ClientFrameNr <= NrOfLists - 1;
@@ -178,6 +177,28 @@ void EntityManagerT::WriteFrameUpdate(uint32_t OwnEntityID, uint32_t ServerFrame
             OldIndex++;
         }
     }
+}
+
+const ArrayT<uint32_t>& EntityManagerT::VisibleFrom(uint32_t Leaf, uint32_t FrameNr) const
+{
+    if (VisibleFrameNr != FrameNr)
+    {
+        ForgetVisible();
+        VisibleFrameNr = FrameNr;
+    }
+    for (const auto& [CachedLeaf, IDs] : VisibleCache)
+        if (CachedLeaf == Leaf) return IDs;
+
+    ArrayT<uint32_t> IDs;
+    for (uint32_t ID = 0; ID < EngineEntities.size(); ID++)
+    {
+        if (!EngineEntities[ID]) continue;
+        const GameSys::EntityStateBlockT& State = EngineEntities[ID]->GetGameEntity()->State;
+        const BoundingBox3T<double>       Box(State.Dimensions.Min + State.Origin, State.Dimensions.Max + State.Origin);
+        if (World.IsBoxVisibleFrom(Box, Leaf)) IDs.PushBack(ID);
+    }
+    VisibleCache.emplace_back(Leaf, std::move(IDs));
+    return VisibleCache.back().second;
 }
 
 bool EntityManagerT::CreateEntityFromBaseLine(NetDataT& InData)

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class NetDataT;
@@ -100,10 +101,21 @@ namespace zn
     private:
         EngineEntityT* Find(uint32_t ID) const;
 
+        // The IDs of the entities that can be seen from Leaf in the server frame FrameNr, in ID
+        // order. Every client in one leaf sees the same, so the answer is kept for the frame; it
+        // is valid until the next call.
+        const ArrayT<uint32_t>& VisibleFrom(uint32_t Leaf, uint32_t FrameNr) const;
+        void                    ForgetVisible() const { VisibleCache.clear(); }
+
         EntityWorldI&                               World;
         std::vector<std::unique_ptr<EngineEntityT>> EngineEntities;   // index = ID; NULL: no entity
         bool                                        IsThinking = false;
         ArrayT<uint32_t>                            EntityRemoveList;  // removed while thinking
+
+        // Per leaf, what VisibleFrom found in VisibleFrameNr; emptied whenever entities may have
+        // moved, come or gone.
+        mutable std::vector<std::pair<uint32_t, ArrayT<uint32_t>>> VisibleCache;
+        mutable uint32_t                                          VisibleFrameNr = 0;
     };
 }
 

@@ -1,11 +1,14 @@
 #include "Both/EntityFieldBlock.hpp"
 #include "Both/Network/NetData.hpp"
 #include "Both/Network/Tests/NetBytes.hpp"
+#include "Both/Tests/TableFieldBlock.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <functional>
+#include <limits>
+#include <random>
 #include <type_traits>
 #include <vector>
 
@@ -201,4 +204,66 @@ TEST(EntityFieldBlock, StateBlockLayoutIsTheOneTheGameModuleSees)
     EXPECT_EQ(offsetof(EntityStateBlockT, StateWords), 196u);
     EXPECT_EQ(offsetof(EntityStateBlockT, Events), 260u);
     EXPECT_EQ(sizeof(EntityStateBlockT), 264u);
+}
+
+// The straight-line writers against the plain table walk, on random pairs of states in which
+// every field is equal to the base, a little off, or a value that compares unlike its bits (-0.0,
+// NaN), so that every field is seen changed and unchanged in every neighbourhood of fields.
+TEST(EntityFieldBlock, StraightLineBlocksMatchTheTableWalkOnRandomStates)
+{
+    std::mt19937 Random(20261231u);
+    const auto Pick = [&](unsigned n) { return unsigned(Random() % n); };
+
+    const auto Vary = [&](auto& Field, const auto& BaseValue)
+    {
+        using ValueT = std::remove_cvref_t<decltype(Field)>;
+        switch (Pick(5))
+        {
+            case 0: case 1: Field = BaseValue; break;
+            case 2:         Field = ValueT(Random()); break;
+            case 3:         Field = ValueT(BaseValue + ValueT(1)); break;
+            default:
+                if constexpr (std::is_floating_point_v<ValueT>)
+                    Field = Pick(2) ? ValueT(-0.0) : std::numeric_limits<ValueT>::quiet_NaN();
+                else
+                    Field = ValueT(0);
+                break;
+        }
+    };
+
+    for (int Round = 0; Round < 20000; Round++)
+    {
+        EntityStateBlockT Base, State;
+        for (EntityStateBlockT* S : { &Base, &State })
+        {
+            EntityStateBlockT& Other = S == &Base ? State : Base;   // Base first: State varies it
+            double* Doubles[] = { &S->Origin.x, &S->Origin.y, &S->Origin.z, &S->Velocity.x, &S->Velocity.y, &S->Velocity.z,
+                                  &S->Dimensions.Min.x, &S->Dimensions.Min.y, &S->Dimensions.Min.z,
+                                  &S->Dimensions.Max.x, &S->Dimensions.Max.y, &S->Dimensions.Max.z };
+            const double* OtherDoubles[] = { &Other.Origin.x, &Other.Origin.y, &Other.Origin.z, &Other.Velocity.x, &Other.Velocity.y,
+                                             &Other.Velocity.z, &Other.Dimensions.Min.x, &Other.Dimensions.Min.y,
+                                             &Other.Dimensions.Min.z, &Other.Dimensions.Max.x, &Other.Dimensions.Max.y,
+                                             &Other.Dimensions.Max.z };
+            for (int i = 0; i < 12; i++) Vary(*Doubles[i], *OtherDoubles[i]);
+            Vary(S->Heading, Other.Heading);         Vary(S->Pitch, Other.Pitch);           Vary(S->Bank, Other.Bank);
+            Vary(S->StateByte1, Other.StateByte1);   Vary(S->StateByte2, Other.StateByte2); Vary(S->StateByte3, Other.StateByte3);
+            Vary(S->StateByte4, Other.StateByte4);   Vary(S->StateByte5, Other.StateByte5); Vary(S->StateByte6, Other.StateByte6);
+            Vary(S->StateByte7, Other.StateByte7);   Vary(S->StateByte8, Other.StateByte8);
+            Vary(S->StateFloat1, Other.StateFloat1); Vary(S->StateFloat2, Other.StateFloat2);
+            Vary(S->StateLong1, Other.StateLong1);   Vary(S->StateLong2, Other.StateLong2); Vary(S->Events, Other.Events);
+            for (unsigned i = 0; i < 16; i++) if (Pick(4) == 0) Vary(S->StateWords[i], Other.StateWords[i]);
+            for (unsigned i = 0; i < 32; i++) if (Pick(4) == 0) Vary(S->StateBytes[i], Other.StateBytes[i]);
+            S->SetPlayerName(Pick(3) == 0 ? "" : std::string(Pick(70), char('a' + Pick(26))).c_str());
+        }
+
+        NetDataT Ours, Table;
+        EntityFieldBlockT::Changes(State, Base).Write(Ours);
+        zn::Testing::TableFieldBlock::Write(State, Base, false, Table);
+        ASSERT_EQ(Bytes(Ours), Bytes(Table)) << "delta, round " << Round;
+
+        NetDataT OursBaseLine, TableBaseLine;
+        EntityFieldBlockT::NonZero(State).Write(OursBaseLine);
+        zn::Testing::TableFieldBlock::Write(State, EntityStateBlockT(), true, TableBaseLine);
+        ASSERT_EQ(Bytes(OursBaseLine), Bytes(TableBaseLine)) << "baseline, round " << Round;
+    }
 }

@@ -223,6 +223,31 @@ TEST(EntityManager, EntitiesEnterAndLeaveTheClientsView)
     EXPECT_EQ(DrainDiagnostics(), std::vector<std::string>());
 }
 
+// Every client in one leaf sees the same in one frame: the world is asked once per leaf and
+// entity, and again once the entities may have moved.
+TEST(EntityManager, ClientsInOneLeafShareTheFramesVisibility)
+{
+    TestGameScopeT   Scope;
+    TestEntityWorldT World;
+    EntityManagerT   M(World);
+    const uint32_t   Ann = Create(M, 1), Bo = Create(M, 2), Cy = Create(M, -1);
+
+    ClientRecordT ForAnn, ForBo, ForCy;
+    M.Think(0.01f, 2);
+    World.VisibilityQueries = 0;
+    EXPECT_EQ(ForAnn.Update(M, Ann, 2, 0).Records, (std::vector<std::string>{ "0 mask 0", "1 mask 0" }));
+    EXPECT_EQ(ForBo.Update(M, Bo, 2, 0).Records, (std::vector<std::string>{ "0 mask 0", "1 mask 0" }));
+    EXPECT_EQ(ForCy.Update(M, Cy, 2, 0).Records, (std::vector<std::string>{ "2 mask 0" }));
+    EXPECT_EQ(World.VisibilityQueries, 2u * 3u);
+
+    // Bo walks over to Cy's leaf before the next frame: Ann no longer sees him.
+    Entity(M, Bo).State.Origin.x = -2.0;
+    M.Think(0.01f, 3);
+    EXPECT_EQ(ForAnn.Update(M, Ann, 3, 2).Records, (std::vector<std::string>{ "1 removed" }));
+    EXPECT_EQ(ForCy.Update(M, Cy, 3, 2).Records, (std::vector<std::string>{ "1 mask 1" }));
+    EXPECT_EQ(World.VisibilityQueries, 2u * 3u + 2u * 3u);
+}
+
 TEST(EntityManager, FullFramesStillCarryTheOwnEntity)
 {
     TestGameScopeT Scope;

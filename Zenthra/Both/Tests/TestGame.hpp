@@ -135,7 +135,7 @@ namespace zn::Testing
     };
 
     // Two BSP leaves split at x = 0: a box is seen only from the leaf its centre lies in. Counts
-    // the references of the collision models it hands out.
+    // the visibility queries, and the references of the collision models it hands out.
     class TestEntityWorldT : public EntityWorldI
     {
     public:
@@ -151,6 +151,7 @@ namespace zn::Testing
 
         bool IsBoxVisibleFrom(const BoundingBox3T<double>& Box, uint32_t Leaf) const override
         {
+            VisibilityQueries++;
             return WhatLeaf((Box.Min + Box.Max) * 0.5) == Leaf;
         }
 
@@ -159,6 +160,7 @@ namespace zn::Testing
 
         std::map<uint32_t, MapEntityT>                 MapEntities;
         std::map<const ClipSys::CollisionModelT*, int> References;
+        mutable unsigned                               VisibilityQueries = 0;
     };
 
     // Holds "time" and nothing else.
