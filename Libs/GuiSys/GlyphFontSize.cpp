@@ -1,6 +1,7 @@
 #include "GuiSys/GlyphFontSize.hpp"
 
 #include "Console/Console.hpp"
+#include "Core/Util/OutOfMemory.hpp"
 #include "Core/TextParser/TextParser.hpp"
 #include "MaterialSystem/MaterialManager.hpp"
 #include "MaterialSystem/Renderer.hpp"
@@ -24,7 +25,12 @@ GlyphFontSizeT::GlyphFontSizeT(const std::string& FileName, float SizeInPixels_,
 {
     try
     {
-        Read(FileName, MatMan);
+        // A file that needs more memory than there is fails the font like a broken one.
+        zn::CatchOutOfMemory([&] { Read(FileName, MatMan); }, [&]() -> void
+        {
+            zn::Console->Warning("Could not parse " + FileName + ": it needs more memory than there is.\n");
+            throw TextParserT::ParseError();
+        });
     }
     catch (const TextParserT::ParseError&)
     {

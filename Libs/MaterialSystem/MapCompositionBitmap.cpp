@@ -3,14 +3,36 @@
 
 #include "Console/Console.hpp"
 #include "Core/Bitmap/Bitmap.hpp"
+#include "Core/Util/OutOfMemory.hpp"
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace
 {
     using BitmapPtrT = std::unique_ptr<BitmapT>;
+
+    // The pixels that building one composition may make, its loaded images and every step
+    // together: twice the largest image file that loads (8192 x 8192). A deep or wide tree over
+    // large images stops here instead of taking gigabytes and seconds.
+    constexpr uint64_t MaxPixelsOfComposition = uint64_t(2) * 8192 * 8192;
+
+    class BudgetExceededT {};
+
+    // What is left of the budget of one GetBitmap; each step pays for the pixels it makes.
+    struct BudgetT
+    {
+        uint64_t Left = MaxPixelsOfComposition;
+
+        void Pay(const BitmapT& B)
+        {
+            const uint64_t Pixels = uint64_t(B.SizeX) * B.SizeY;
+            if (Pixels > Left) throw BudgetExceededT();
+            Left -= Pixels;
+        }
+    };
 
     struct Vec3T { float x, y, z; };
 
@@ -34,10 +56,12 @@ namespace
         return std::make_unique<BitmapT>(BitmapT::GetBuiltInFileNotFoundBitmap());
     }
 
-    BitmapPtrT BitmapOf(const MapCompositionT* Child)
+    BitmapPtrT Build(const MapCompositionT& Comp, BudgetT& Budget);
+
+    BitmapPtrT BitmapOf(const MapCompositionT* Child, BudgetT& Budget)
     {
         // Parsed compositions always have their children; a hand-made one may not.
-        return Child ? BitmapPtrT(Child->GetBitmap()) : Placeholder();
+        return Child ? Build(*Child, Budget) : Placeholder();
     }
 
     BitmapPtrT LoadMap(const std::string& Path)
@@ -159,58 +183,94 @@ namespace
                 else A.SetPixel(x, y, SumR / Count, SumG / Count, SumB / Count, 0);
             }
     }
+
+    BitmapPtrT Build(const MapCompositionT& Comp, BudgetT& Budget)
+    {
+        BitmapPtrT Result;
+
+        switch (Comp.Type)
+        {
+            case MapCompositionT::Map:
+                Result = LoadMap(Comp.GetBaseDir() + Comp.FileName);
+                Budget.Pay(*Result);
+                break;
+
+            case MapCompositionT::Add:
+            case MapCompositionT::Mul:
+            case MapCompositionT::CombineNMs:
+            {
+                Result = BitmapOf(Comp.Child1, Budget);
+                const BitmapPtrT B = BitmapOf(Comp.Child2, Budget);
+                Budget.Pay(*Result);   // the second image resampled to the first one's size
+                Budget.Pay(*Result);   // and the operation
+                B->Scale(Result->SizeX, Result->SizeY);
+
+                // A Scale that had nothing to do (a zero-sized A) leaves the sizes apart.
+                if (B->SizeX != Result->SizeX || B->SizeY != Result->SizeY) break;
+
+                if (Comp.Type == MapCompositionT::Add) CombineInto<int>(*Result, *B, std::plus<int>());
+                else if (Comp.Type == MapCompositionT::Mul) CombineInto<float>(*Result, *B, std::multiplies<float>());
+                else CombineNormalMapsInto(*Result, *B);
+                break;
+            }
+
+            case MapCompositionT::HM2NM:
+            {
+                const BitmapPtrT H = BitmapOf(Comp.Child1, Budget);
+                Budget.Pay(*H);
+                Result = HeightMapToNormalMap(*H, Comp.HeightScale);
+                break;
+            }
+
+            case MapCompositionT::FlipNMyAxis:
+                Result = BitmapOf(Comp.Child1, Budget);
+                Budget.Pay(*Result);
+                FlipNormalMapYAxis(*Result);
+                break;
+
+            case MapCompositionT::Renormalize:
+                Result = BitmapOf(Comp.Child1, Budget);
+                Budget.Pay(*Result);
+                RenormalizeNormalMap(*Result);
+                break;
+
+            case MapCompositionT::Blue2Alpha:
+                Result = BitmapOf(Comp.Child1, Budget);
+                Budget.Pay(*Result);   // the unchanged copy it reads from
+                Budget.Pay(*Result);
+                BlueToAlpha(*Result);
+                break;
+
+            default:
+                Result = Placeholder();
+                break;
+        }
+
+        return Result;
+    }
 }
 
 BitmapT* MapCompositionT::GetBitmap() const
 {
-    BitmapPtrT Result;
-
-    switch (Type)
+    // The renderer and the material measuring call this: nothing a script names may end them.
+    std::string Problem;
+    BitmapPtrT  Result = zn::CatchOutOfMemory([&]
     {
-        case Map:
-            Result = LoadMap(GetBaseDir() + FileName);
-            break;
-
-        case Add:
-        case Mul:
-        case CombineNMs:
+        try
         {
-            Result = BitmapOf(Child1);
-            const BitmapPtrT B = BitmapOf(Child2);
-            B->Scale(Result->SizeX, Result->SizeY);
-
-            // A Scale that had nothing to do (a zero-sized A) leaves the sizes apart.
-            if (B->SizeX != Result->SizeX || B->SizeY != Result->SizeY) break;
-
-            if (Type == Add) CombineInto<int>(*Result, *B, std::plus<int>());
-            else if (Type == Mul) CombineInto<float>(*Result, *B, std::multiplies<float>());
-            else CombineNormalMapsInto(*Result, *B);
-            break;
+            BudgetT Budget;
+            return Build(*this, Budget);
         }
+        catch (const BudgetExceededT&)
+        {
+            Problem = "makes more than " + std::to_string(MaxPixelsOfComposition) + " pixels of images";
+            return BitmapPtrT();
+        }
+    },
+    [&] { Problem = "needs more memory than there is"; return BitmapPtrT(); });
 
-        case HM2NM:
-            Result = HeightMapToNormalMap(*BitmapOf(Child1), HeightScale);
-            break;
+    if (Result) return Result.release();
 
-        case FlipNMyAxis:
-            Result = BitmapOf(Child1);
-            FlipNormalMapYAxis(*Result);
-            break;
-
-        case Renormalize:
-            Result = BitmapOf(Child1);
-            RenormalizeNormalMap(*Result);
-            break;
-
-        case Blue2Alpha:
-            Result = BitmapOf(Child1);
-            BlueToAlpha(*Result);
-            break;
-
-        default:
-            Result = Placeholder();
-            break;
-    }
-
-    return Result.release();
+    zn::Console->Warning("The map composition \"" + GetString() + "\" " + Problem + ": the placeholder image stands in for it.\n");
+    return Placeholder().release();
 }

@@ -5,6 +5,7 @@
 
 #include "Core/Platform/FileTreeWalk.hpp"
 #include "Core/TextParser/TextParser.hpp"
+#include "Core/Util/OutOfMemory.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -69,6 +70,16 @@ ArrayT<MaterialT*> MaterialManagerImplT::RegisterMaterialScript(const std::strin
     ArrayT<TableT*> VisibleTables;
     for (unsigned long i = 0; i < 4; i++) VisibleTables.PushBack(Tables[i]);
 
+    // A script that needs more memory than there is ends like a broken one: what it defined
+    // before stays registered.
+    zn::CatchOutOfMemory([&] { ReadScript(FileName, BaseDir, VisibleTables, NewMaterials); },
+                         [&] { std::printf("Error parsing %s: it needs more memory than there is.\n", FileName.c_str()); });
+    return NewMaterials;
+}
+
+void MaterialManagerImplT::ReadScript(const std::string& FileName, const std::string& BaseDir, ArrayT<TableT*>& VisibleTables,
+                                      ArrayT<MaterialT*>& NewMaterials)
+{
     TextParserT TP(FileName.c_str(), MatSysScript::Delimiters, true, 0);
 
     try
@@ -112,8 +123,6 @@ ArrayT<MaterialT*> MaterialManagerImplT::RegisterMaterialScript(const std::strin
     {
         std::printf("Error parsing %s at input byte %lu.\n", FileName.c_str(), (unsigned long)TP.GetReadPosByte());
     }
-
-    return NewMaterials;
 }
 
 ArrayT<MaterialT*> MaterialManagerImplT::RegisterMaterialScriptsInDir(const std::string& DirName, const std::string& BaseDir,

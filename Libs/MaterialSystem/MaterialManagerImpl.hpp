@@ -26,6 +26,10 @@ public:
     MaterialT* GetMaterial(const std::string& MaterialName) override;
 
 private:
+    // The definitions of one script into the manager and NewMaterials.
+    void ReadScript(const std::string& FileName, const std::string& BaseDir, ArrayT<TableT*>& VisibleTables,
+                    ArrayT<MaterialT*>& NewMaterials);
+
     ArrayT<std::string>               ScriptFileNames;   // every file processed, as passed in
     ArrayT<TableT*>                   Tables;            // the four built-in ones first
     std::map<std::string, MaterialT*> Materials;

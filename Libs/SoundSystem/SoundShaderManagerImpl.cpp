@@ -4,6 +4,7 @@
 
 #include "Core/Platform/FileTreeWalk.hpp"
 #include "Core/TextParser/TextParser.hpp"
+#include "Core/Util/OutOfMemory.hpp"
 #include "FileSys/FileMan.hpp"
 
 #include <cstdio>
@@ -45,6 +46,15 @@ ArrayT<SoundShaderT*> SoundShaderManagerImplT::RegisterSoundShaderScript(const s
 
     ScriptFileNames.PushBack(FileName);
 
+    // A script that needs more memory than there is ends like a broken one: what it defined
+    // before stays registered.
+    zn::CatchOutOfMemory([&] { ReadScript(FileName, ModDir, NewShaders); },
+                         [&] { std::printf("Error parsing '%s': it needs more memory than there is\n", FileName.c_str()); });
+    return NewShaders;
+}
+
+void SoundShaderManagerImplT::ReadScript(const std::string& FileName, const std::string& ModDir, ArrayT<SoundShaderT*>& NewShaders)
+{
     TextParserT TP(FileName.c_str(), SoundShaderScript::Delimiters, true, 0);
 
     try
@@ -70,8 +80,6 @@ ArrayT<SoundShaderT*> SoundShaderManagerImplT::RegisterSoundShaderScript(const s
     {
         std::printf("Error parsing '%s' at input byte %ld\n", FileName.c_str(), TP.GetReadPosByte());
     }
-
-    return NewShaders;
 }
 
 ArrayT<SoundShaderT*> SoundShaderManagerImplT::RegisterSoundShaderScriptsInDir(const std::string& DirName,

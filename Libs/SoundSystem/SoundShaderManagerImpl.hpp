@@ -24,6 +24,9 @@ public:
     const SoundShaderT* GetSoundShader(const std::string& Name) override;
 
 private:
+    // The definitions of one script into the manager and NewShaders.
+    void ReadScript(const std::string& FileName, const std::string& ModDir, ArrayT<SoundShaderT*>& NewShaders);
+
     ArrayT<std::string>                  ScriptFileNames;   // every file processed, as passed in
     std::map<std::string, SoundShaderT*> SoundShaders;
 };

@@ -3,14 +3,13 @@
 #include "Core/Bitmap/Bitmap.hpp"
 
 #include "Core/Bitmap/ImageCodecs.hpp"
+#include "Core/Util/OutOfMemory.hpp"
 #include "FileSys/File.hpp"
 #include "FileSys/FileMan.hpp"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
-#include <stdexcept>
 #include <strings.h>
 
 using namespace zn::BitmapCodecs;
@@ -63,7 +62,7 @@ BitmapT::BitmapT(const char* FileName)
 
     // A file that asks for more memory than there is fails like a damaged one: no caller has to
     // know what else a loader may throw.
-    try
+    zn::CatchOutOfMemory([&]
     {
         switch (Type)
         {
@@ -73,19 +72,8 @@ BitmapT::BitmapT(const char* FileName)
             case FileTypeT::Jpeg: LoadJpeg(*File, *this); break;
             case FileTypeT::None: break;
         }
-    }
-    catch (const std::bad_alloc&)
-    {
-        throw LoadErrorT();
-    }
-    catch (const std::length_error&)
-    {
-        throw LoadErrorT();
-    }
-    catch (const znArrayError&)
-    {
-        throw LoadErrorT();
-    }
+    },
+    []() -> void { throw LoadErrorT(); });
 }
 
 bool BitmapT::SaveToDisk(const char* FileName) const

@@ -2,6 +2,7 @@
 #include "GuiSys/Tests/GuiTestEnv.hpp"
 #include "GuiSys/Tests/TestFont.hpp"
 
+#include "Core/Testing/AllocationLimit.hpp"
 #include "Core/Testing/TempDir.hpp"
 #include "Core/TextParser/TextParser.hpp"
 #include "MaterialSystem/Material.hpp"
@@ -166,6 +167,26 @@ TEST(GlyphFont, BrokenSizeFailsTheWholeFont)
         EXPECT_EQ(Env.GetOutput().back(), '\n');
         EXPECT_EQ(Env.Renderer.GetLiveMaterialCount(), 0u);   // nothing of the 12 or 24 pixel sizes is left
     }
+}
+
+TEST(GlyphFont, SizeThatRunsOutOfMemoryFailsTheWholeFont)
+{
+    GuiTestEnvT     Env;
+    const TestFontT Files;
+    const std::string Path = Files.Dir / "FontDescr_24.zfont";
+
+    // Kerning records that make the text of this size far larger than that of the others.
+    std::string Kerning;
+    for (int i = 0; i < 5000; i++) Kerning += "k 1 2 -2\n";
+    WriteFile(Path, MakeFontDescr(10.0f, TestGlyphs, Kerning));
+
+    {
+        const zn::AllocationLimitT Limit(Kerning.size() / 2);
+        EXPECT_THROW(GlyphFontT Font(Files.Name()), TextParserT::ParseError);
+    }
+    EXPECT_NE(Env.GetOutput().find("Warning: Could not parse " + Path + ": it needs more memory than there is.\n"),
+              std::string::npos) << Env.GetOutput();
+    EXPECT_EQ(Env.Renderer.GetLiveMaterialCount(), 0u);
 }
 
 TEST(GlyphFont, ShippedFontHasAllThreeSizes)

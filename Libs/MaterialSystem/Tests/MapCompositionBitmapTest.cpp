@@ -154,6 +154,31 @@ TEST_F(MapCompositionBitmapTest, MissingFilesGiveThePlaceholderWithAWarning)
     EXPECT_EQ(Pixels(*std::unique_ptr<BitmapT>(MapCompositionT().GetBitmap())), Pixels(Placeholder));
 }
 
+TEST_F(MapCompositionBitmapTest, CompositionsStopAtTheirBudgetOfPixels)
+{
+    // One flat 2048 x 2048 image, summed over a tree of 64 leaves: more than twice the pixels of
+    // the largest image file there is. It stops early with a warning and the placeholder.
+    BitmapT Flat(2048, 2048);
+    for (unsigned long i = 0; i < Flat.Data.Size(); i++) Flat.Data[i] = 0xFF404040u;
+    ASSERT_TRUE(Flat.SaveToDisk((Dir / "Textures" / "flat.bmp").string().c_str()));
+
+    std::string Tree = "flat.bmp";
+    for (int Level = 0; Level < 6; Level++) Tree = "add(" + Tree + ", " + Tree + ")";
+
+    const std::unique_ptr<BitmapT> Result = Build(Tree);
+    EXPECT_EQ(Pixels(*Result), Pixels(BitmapT::GetBuiltInFileNotFoundBitmap()));
+    EXPECT_NE(Output.GetBuffer().find("Warning: The map composition \"add(add("), std::string::npos) << Output.GetBuffer();
+    EXPECT_NE(Output.GetBuffer().find("\" makes more than 134217728 pixels of images: the placeholder image stands in for it.\n"),
+              std::string::npos);
+
+    // A composition within the budget is built as before.
+    const std::unique_ptr<BitmapT> Small = Build("add(flat.bmp, flat.bmp)");
+    EXPECT_EQ(Small->SizeX, 2048u);
+    int r, g, b, a;
+    Small->GetPixel(7, 9, r, g, b, a);
+    EXPECT_EQ(r, 0x80);
+}
+
 TEST_F(MapCompositionBitmapTest, MaterialPixelSizeComesFromTheDiffuseOrTheCubeMap)
 {
     Save("d.bmp", 2, 1, { { 1, 1, 1, 255 }, { 2, 2, 2, 255 } });

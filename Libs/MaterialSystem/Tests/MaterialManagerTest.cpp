@@ -2,6 +2,7 @@
 #include "MaterialSystem/Material.hpp"
 #include "MaterialSystem/Table.hpp"
 
+#include "Core/Testing/AllocationLimit.hpp"
 #include "Core/Testing/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,26 @@ TEST_F(MaterialManagerTest, ExpressionsShareTheTablesTheyName)
 
     const MaterialT Copy(*Last);   // a copied material refers to the same tables
     EXPECT_EQ(Copy.Red.Table, First->Red.Table);
+}
+
+TEST_F(MaterialManagerTest, ScriptsThatRunOutOfMemoryAreErrors)
+{
+    // A table too large for the memory there is ends the script; what came before it stays.
+    std::string Script = "first { } table big { {";
+    for (int i = 0; i < 20000; i++) Script += (i ? ", " : " ") + std::to_string(i % 10);
+    Script += " } } second { }";
+    const std::string File = Write("a.zmat", Script);
+
+    ArrayT<MaterialT*> New;
+    testing::internal::CaptureStdout();
+    {
+        const zn::AllocationLimitT Limit(Script.size() + 64);   // the text fits, the table's row does not
+        EXPECT_NO_THROW(New = Manager.RegisterMaterialScript(File, ""));
+    }
+    const std::string Out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Names(New), "first");
+    EXPECT_EQ(Out, "Error parsing " + File + ": it needs more memory than there is.\n");
+    EXPECT_NE(Manager.GetMaterial("first"), nullptr);
 }
 
 TEST_F(MaterialManagerTest, BrokenTableStopsTheFile)

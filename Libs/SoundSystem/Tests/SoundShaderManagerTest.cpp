@@ -1,6 +1,7 @@
 #include "SoundSystem/SoundShader.hpp"
 #include "SoundSystem/SoundShaderManagerImpl.hpp"
 
+#include "Core/Testing/AllocationLimit.hpp"
 #include "Core/Testing/TempDir.hpp"
 #include "FileSys/FileManImpl.hpp"
 
@@ -83,6 +84,22 @@ TEST_F(SoundShaderManagerTest, ReadsEveryKeyword)
     // A file is read once per manager.
     EXPECT_EQ(Register(File, "Games/Test/"), "");
     EXPECT_EQ(Out, "");
+}
+
+TEST_F(SoundShaderManagerTest, ScriptsThatRunOutOfMemoryAreErrors)
+{
+    std::string Script;
+    for (int i = 0; i < 2000; i++) Script += "shader" + std::to_string(i) + " { Priority 1 }\n";
+    const std::string File = Write("big.zaud", Script);
+
+    std::string Registered;
+    {
+        const zn::AllocationLimitT Limit(Script.size() / 2);
+        EXPECT_NO_THROW(Registered = Register(File));
+    }
+    EXPECT_EQ(Registered, "");
+    EXPECT_EQ(Out, "Error parsing '" + File + "': it needs more memory than there is\n");
+    EXPECT_EQ(Manager.GetSoundShader("shader0"), nullptr);
 }
 
 TEST_F(SoundShaderManagerTest, DuplicatesAndBrokenShadersKeepWhatCameFirst)

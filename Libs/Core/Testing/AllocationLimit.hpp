@@ -1,0 +1,51 @@
+#ifndef ZN_CORE_TESTING_ALLOCATION_LIMIT_HPP
+#define ZN_CORE_TESTING_ALLOCATION_LIMIT_HPP
+
+// Test support: while an AllocationLimitT lives, every single request to the global operator new
+// for more than its number of bytes throws std::bad_alloc, as a large allocation does when memory
+// runs out. So a test can show what a loader does then without using up the machine's memory.
+//
+// This header replaces the global operator new and delete: include it in exactly one source file
+// of a test program (a second one fails to link).
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace zn
+{
+    inline std::size_t& AllocationLimitBytes()
+    {
+        static std::size_t Limit = 0;   // 0: no limit
+        return Limit;
+    }
+
+    class AllocationLimitT
+    {
+    public:
+        explicit AllocationLimitT(std::size_t MaxBytes) : Prev(AllocationLimitBytes()) { AllocationLimitBytes() = MaxBytes; }
+        ~AllocationLimitT() { AllocationLimitBytes() = Prev; }
+
+        AllocationLimitT(const AllocationLimitT&) = delete;
+        AllocationLimitT& operator=(const AllocationLimitT&) = delete;
+
+    private:
+        std::size_t Prev;
+    };
+}
+
+// Not inlined: the compiler would then see malloc paired with delete and free with new.
+[[gnu::noinline]] void* operator new(std::size_t Size)
+{
+    const std::size_t Limit = zn::AllocationLimitBytes();
+    if (Limit != 0 && Size > Limit) throw std::bad_alloc();
+    if (void* p = std::malloc(Size ? Size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void* operator new[](std::size_t Size) { return ::operator new(Size); }
+[[gnu::noinline]] void  operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void  operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void  operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void  operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+#endif
