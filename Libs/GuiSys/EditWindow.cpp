@@ -76,12 +76,21 @@ unsigned long EditWindowT::GetCursorPos() const
     return TextCursorPos < 0 ? 0 : std::min(static_cast<unsigned long>(TextCursorPos), static_cast<unsigned long>(Text.size()));
 }
 
+bool EditWindowT::CanInsert(int CharCode) const
+{
+    if (Font) return Font->HasGlyph(CharCode);
+    return CharCode >= 32 && CharCode <= 255 && CharCode != 127;
+}
+
 bool EditWindowT::OnInputEvent(const KeyboardEventT& KE)
 {
     const unsigned long Pos = GetCursorPos();
 
     if (KE.Type == KeyboardEventT::CHARACTER)
     {
+        // Only what can be shown goes in: a code above 255 cut to its low byte would be another
+        // character, and control codes would be invisible parts of the text.
+        if (!CanInsert(KE.Key)) return WindowT::OnInputEvent(KE);
         Text.insert(Pos, 1, char(KE.Key));
         TextCursorPos  = int(Pos + 1);
         TextCursorTime = 0.0f;

@@ -34,6 +34,9 @@ namespace zn::GuiSys
 
     private:
         void FillEditMemberVars();
+        // A typed character code that the text may take: one the font has a glyph for, or
+        // without a font a printable one of 32 to 255.
+        bool CanInsert(int CharCode) const;
         void RenderCursor() const;
 
         static EditWindowT* CheckEdit(lua_State* L);

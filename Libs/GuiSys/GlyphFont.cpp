@@ -46,6 +46,14 @@ float GlyphFontT::GetLineSpacing(float Scale) const
     return Size.LineSpacing * GetFactor(Size, Scale);
 }
 
+bool GlyphFontT::HasGlyph(int CharCode) const
+{
+    if (CharCode < 0 || CharCode > 255) return false;
+    for (const auto& Size : Sizes)
+        if (Size->GetGlyphNr(char(CharCode)) == 0) return false;
+    return true;
+}
+
 float GlyphFontT::GetWidth(const std::string& Text, float Scale) const
 {
     const GlyphFontSizeT& Size = GetSize(Scale);

@@ -32,6 +32,10 @@ namespace zn::GuiSys
         float GetLineSpacing(float Scale) const;
         float GetWidth(const std::string& Text, float Scale) const;
 
+        // Whether the character code has a glyph of its own in every size (codes outside 0 to
+        // 255, and those drawn as the missing glyph 0, have none).
+        bool HasGlyph(int CharCode) const;
+
         // Prints at most 255 characters of the formatted text with its baseline at PosY, in the
         // colour 0xAARRGGBB (the alpha byte is not used), one quad per glyph through the global
         // renderer. Nothing is drawn without a renderer or a format.

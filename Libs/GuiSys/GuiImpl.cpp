@@ -23,6 +23,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 using namespace zn::GuiSys;
@@ -172,6 +173,8 @@ void GuiImplT::RegisterScriptLib(const char* LibName, const luaL_Reg Functions[]
 
 void GuiImplT::SetMousePos(float x, float y)
 {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;   // the position stays where it was
+
     MousePosX = std::clamp(x, 0.0f, 640.0f);
     MousePosY = std::clamp(y, 0.0f, 480.0f);
 

@@ -6,6 +6,7 @@
 
 #include <lua.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -122,6 +123,9 @@ int GuiLuaMethodsT::SetMousePos(lua_State* L)
     const float x   = float(luaL_checknumber(L, 2));
     const float y   = float(luaL_checknumber(L, 3));
 
+    // A NaN would stay the mouse position for good: no clamp or move brings it back.
+    if (!std::isfinite(x)) return luaL_argerror(L, 2, "finite number expected");
+    if (!std::isfinite(y)) return luaL_argerror(L, 3, "finite number expected");
     Gui.SetMousePos(x, y);
     return 0;
 }

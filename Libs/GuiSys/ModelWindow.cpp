@@ -98,7 +98,7 @@ bool ModelWindowT::OnClockTickEvent(float t)
 void ModelWindowT::Render() const
 {
     WindowT::Render();
-    if (MatSys::Renderer) RenderModel();
+    if (ShowWindow && MatSys::Renderer) RenderModel();   // a hidden window draws nothing, as every window
 }
 
 void ModelWindowT::RenderModel() const

@@ -24,7 +24,7 @@ namespace
         EditWindowTest() : Gui(Make(Script)), Edit(static_cast<EditWindowT*>(Gui->GetRootWindow().Get())) {}
 
         bool Key(int Code) { return Edit->OnInputEvent(KeyboardEventT{ KeyboardEventT::KEY_DOWN, Code }); }
-        bool Char(char c)  { return Edit->OnInputEvent(KeyboardEventT{ KeyboardEventT::CHARACTER, c }); }
+        bool Char(int c)   { return Edit->OnInputEvent(KeyboardEventT{ KeyboardEventT::CHARACTER, c }); }
 
         // The number of draws of one rendering of the GUI.
         std::size_t CountDraws()
@@ -41,15 +41,16 @@ namespace
 
 TEST_F(EditWindowTest, TypingInsertsAtTheCursor)
 {
+    // The test font has glyphs for "A" and "V" only.
     EXPECT_TRUE(Char('A'));
-    EXPECT_TRUE(Char('C'));
+    EXPECT_TRUE(Char('A'));
     EXPECT_TRUE(Key(Keys::Left));
-    EXPECT_TRUE(Char('B'));
-    EXPECT_EQ(Edit->Text, "ABC");
+    EXPECT_TRUE(Char('V'));
+    EXPECT_EQ(Edit->Text, "AVA");
     EXPECT_EQ(Edit->TextCursorPos, 2);
 
     const struct { const char* Case; int Key; const char* Text; int Pos; } Cases[] = {
-        { "backspace",            Keys::Backspace, "AC", 1 },
+        { "backspace",            Keys::Backspace, "AA", 1 },
         { "delete",               Keys::Delete,    "A",  1 },
         { "delete at the end",    Keys::Delete,    "A",  1 },
         { "right at the end",     Keys::Right,     "A",  1 },
@@ -67,6 +68,24 @@ TEST_F(EditWindowTest, TypingInsertsAtTheCursor)
 
     EXPECT_FALSE(Key(30));
     EXPECT_FALSE(Edit->OnInputEvent(KeyboardEventT{ KeyboardEventT::KEY_UP, Keys::Left }));
+}
+
+// Only characters that the font can show go in; a code above 255 is not cut to its low byte.
+TEST_F(EditWindowTest, CharactersTheFontCannotShowAreIgnored)
+{
+    for (const int Code : { 0x100 + 'A', 0x2000 + 'V', int('C'), 1, 27, -1, 0 })
+    {
+        EXPECT_FALSE(Char(Code)) << Code;
+        EXPECT_EQ(Edit->Text, "") << Code;
+        EXPECT_EQ(Edit->TextCursorPos, 0) << Code;
+    }
+    EXPECT_TRUE(Char('V'));
+    EXPECT_EQ(Edit->Text, "V");
+
+    // Without a font, the printable codes of 32 to 255.
+    Edit->Font = nullptr;
+    for (const int Code : { int('C'), 0xE9, 0x100 + 'A', 127, 9 }) Char(Code);
+    EXPECT_EQ(Edit->Text, "VC\xE9");
 }
 
 TEST_F(EditWindowTest, ScriptMethodsAndFields)
@@ -96,13 +115,13 @@ TEST_F(EditWindowTest, CursorPositionsOutsideTheTextAreClamped)
     {
         Edit->TextCursorPos = Pos;
         CountDraws();
-        EXPECT_TRUE(Char('x'));
+        EXPECT_TRUE(Char('V'));
     }
-    EXPECT_EQ(Edit->Text, "xAVx");
+    EXPECT_EQ(Edit->Text, "VAVV");
 
     Edit->TextCursorPos = 1000;
     EXPECT_TRUE(Key(Keys::Backspace));
-    EXPECT_EQ(Edit->Text, "xAV");
+    EXPECT_EQ(Edit->Text, "VAV");
 }
 
 TEST_F(EditWindowTest, TheCursorBlinksInTheFirstHalfOfItsPeriod)

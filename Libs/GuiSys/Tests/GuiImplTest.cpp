@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zn::GuiSys;
 using namespace zn::GuiSys::Testing;
 
@@ -121,6 +123,8 @@ TEST_F(GuiImplTest, BadGuiArgumentsRaiseTheirErrors)
         { "gui:thread(5)",                                  "to 'thread' (function expected)" },
         { "gui:SetRootWindow('root')",                      "Expected a table that represents a window." },
         { "gui:setMousePos('x', 1)",                        "to 'setMousePos' (number expected, got string)" },
+        { "gui:setMousePos(0/0, 0/0)",                      "bad argument #1 to 'setMousePos' (finite number expected)" },
+        { "gui:setMousePos(1, 1/0)",                        "bad argument #2 to 'setMousePos' (finite number expected)" },
         { "gui:FindWindow({})",                             "to 'FindWindow' (number expected, got table)" },
     };
 
@@ -351,6 +355,12 @@ TEST_F(GuiImplTest, MouseMovesClampAndTellWindowsWhenTheMouseEntersAndLeaves)
     EXPECT_EQ(Gui->GetMousePosX(), 0.0f);
 
     Gui->SetMousePos(9999, -5);
+    EXPECT_EQ(Gui->GetMousePosX(), 640.0f);
+    EXPECT_EQ(Gui->GetMousePosY(), 0.0f);
+
+    // A position that is not finite is refused, so the mouse is never lost at NaN.
+    Gui->SetMousePos(std::nanf(""), 10);
+    Gui->SetMousePos(10, -INFINITY);
     EXPECT_EQ(Gui->GetMousePosX(), 640.0f);
     EXPECT_EQ(Gui->GetMousePosY(), 0.0f);
 }

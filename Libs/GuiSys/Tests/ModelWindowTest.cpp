@@ -80,6 +80,17 @@ TEST_F(ModelWindowTest, TheModelIsDrawnWithItsPlacementAndCamera)
     ExpectNear(Apply(Env.Renderer.Draws[1].ModelToWorld, 10, 0, 0), 0, 0, 10);
 }
 
+TEST_F(ModelWindowTest, AHiddenWindowDrawsNothing)
+{
+    ASSERT_EQ(Run(*Gui, "m:SetModel('" + (Dir / "Square.md5mesh") + "') m:set('show', false)"), "");
+    Gui->Render();
+    EXPECT_TRUE(Env.Renderer.Draws.empty());
+
+    ASSERT_EQ(Run(*Gui, "m:set('show', true)"), "");
+    Gui->Render();
+    EXPECT_EQ(Env.Renderer.Draws.size(), 2u);
+}
+
 TEST_F(ModelWindowTest, ScriptMethodsAndFields)
 {
     ASSERT_EQ(Run(*Gui, "m:SetCameraPos(1, 'x', {}) m:SetModelAngles(5) m:SetModelSequNr(3) m:set('modelFrameNr', 2.5)"), "");
