@@ -56,7 +56,17 @@ std::string zn::ModelBuilder::BuildTrooperModel()
     Idle.Label = "idle";
     Idle.BBMin = { -9, -9, -59 };
     Idle.BBMax = { 9, 9, 7 };
-    M.Sequences = { Idle };
+    // Walking rocks the body from side to side about the eyes: the root bone turns about x by
+    // up to 0.12 radians (6 steps of the channel's scale 0.02), one step to each side per second.
+    MdlWriter::SequenceT Walk = Idle;
+    Walk.Label     = "walk";
+    Walk.Fps       = 8.0f;
+    Walk.NumFrames = 8;
+    Walk.BBMin     = { -12, -12, -59 };
+    Walk.BBMax     = { 12, 12, 7 };
+    Walk.Channels[{ 0, 3 }] = { MdlWriter::RunT{ { 0, 4, 6, 4, 0, -4, -6, -4 } } };
+    M.Sequences = { Idle, Walk };
+    M.Bones[0].Scale[3] = 0.02f;
 
     MdlWriter::BodyPartT Body;
     Body.Name = "body";

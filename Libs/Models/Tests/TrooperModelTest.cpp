@@ -41,7 +41,7 @@ TEST_F(TrooperModelTest, LoadsThroughTheModelPoolAndDrawsBothBoxesWithItsSkin)
     Printed = testing::internal::GetCapturedStdout();
 
     ASSERT_EQ(typeid(*Trooper.GetModel()), typeid(ModelMdlT)) << Printed;   // not the dummy of a failed load
-    EXPECT_EQ(Trooper.GetNrOfSequences(), 1);
+    EXPECT_EQ(Trooper.GetNrOfSequences(), 2);   // idle and walk
 
     Renderer.SetCurrentRenderPass(MatSys::RendererI::Ambient);
     Trooper.Draw(0, 0.0f, 0.0f, nullptr);
@@ -57,4 +57,25 @@ TEST_F(TrooperModelTest, LoadsThroughTheModelPoolAndDrawsBothBoxesWithItsSkin)
     const float* BB = Trooper.GetSequenceBB(0, 0.0f);
     EXPECT_EQ(BB[2], -59.0f);
     EXPECT_EQ(BB[5], 7.0f);
+}
+
+TEST_F(TrooperModelTest, WalkingRocksTheBodyWhileStandingKeepsItStill)
+{
+    testing::internal::CaptureStdout();
+    const ModelProxyT Trooper(TrooperFile);
+    Printed = testing::internal::GetCapturedStdout();
+    Renderer.SetCurrentRenderPass(MatSys::RendererI::Ambient);
+
+    // The first vertex of the first side (a corner of the feet), drawn at a frame of a sequence.
+    const auto Corner = [&](int Seq, float Frame)
+    {
+        Renderer.Draws.clear();
+        Trooper.Draw(Seq, Frame, 0.0f, nullptr);
+        return Renderer.Draws.empty() ? Vector3T<double>() : Origin(Renderer.Draws[0].Mesh.Vertices[0]);
+    };
+
+    EXPECT_EQ(Corner(0, 0.0f), Corner(0, 0.0f));
+    const Vector3T<double> Upright = Corner(1, 0.0f), Leaning = Corner(1, 2.0f);
+    EXPECT_EQ(Upright, Corner(0, 0.0f));                 // frame 0 of the walk stands upright
+    EXPECT_GT(length(Leaning - Upright), 6.0);           // two frames on, the feet (60 units down) swing 0.12 rad out
 }

@@ -1,7 +1,11 @@
-// The module's one entry point: keeps the console the engine handed over and returns the game.
+// The module's one entry point: keeps the console, the renderer and the managers that the engine
+// handed over and returns the game.
 #include "Game.hpp"
 
 #include "Console/Console.hpp"
+#include "MaterialSystem/MaterialManager.hpp"
+#include "MaterialSystem/Renderer.hpp"
+#include "MaterialSystem/TextureMap.hpp"
 
 #include <type_traits>
 
@@ -11,13 +15,18 @@ namespace
 }
 
 extern "C" [[gnu::visibility("default")]]
-zn::GameSys::GameI* GetGame(SingleOpenGLWindowT*, MatSys::RendererI*, MatSys::TextureMapManagerI*, MaterialManagerI*,
+zn::GameSys::GameI* GetGame(SingleOpenGLWindowT*, MatSys::RendererI* Renderer, MatSys::TextureMapManagerI* TextureMapManager,
+                            MaterialManagerI* Materials,
                             zn::GuiSys::GuiManI*, zn::ConsoleI* Console, ConsoleInterpreterI*,
                             zn::ClipSys::CollModelManI*, SoundSysI*, SoundShaderManagerI*)
 {
     if (!Console) return nullptr;
 
-    zn::Console = Console;   // the module's own global; the engine's stays as it was
+    // The module's own globals; the engine's stay as they were. The player models draw with them.
+    zn::Console                = Console;
+    MatSys::Renderer           = Renderer;
+    MatSys::TextureMapManager  = TextureMapManager;
+    MaterialManager            = Materials;
     return &TheGame;
 }
 

@@ -34,3 +34,14 @@ void Fraymark::HumanPlayerT::Think(float, uint32_t)
     for (const zn::GameSys::PlayerCommandT& Cmd : PendingCommands) MovePlayer(State, Cmd, Model);
     PendingCommands.clear();
 }
+
+void Fraymark::HumanPlayerT::Draw(bool FirstPersonView, float LodDistance)
+{
+    if (FirstPersonView) return;   // the own player looks out of its eyes
+    Model.Draw(ModelName, LodDistance);
+}
+
+void Fraymark::HumanPlayerT::AfterDraw(float FrameTime, bool FirstPersonView)
+{
+    if (!FirstPersonView) Model.Advance(State.Origin, FrameTime);
+}

@@ -2,6 +2,7 @@
 #define ZN_FRAYMARK_HUMAN_PLAYER_HPP
 
 #include "Entity.hpp"
+#include "PlayerModel.hpp"
 
 #include "Both/GameSys/PlayerCommand.hpp"
 
@@ -12,7 +13,8 @@ namespace Fraymark
 {
     // The entity of a human player: it keeps the commands handed to it and runs each of them,
     // in order, when it thinks, on the server as in the client's prediction and replay, so both
-    // sides move it alike. It collides with the collision model of the world it lives in.
+    // sides move it alike. It collides with the collision model of the world it lives in. Other
+    // players see its player model, walking while it moves; its own player sees nothing of it.
     class HumanPlayerT final : public EntityT
     {
     public:
@@ -25,12 +27,16 @@ namespace Fraymark
         void Think(float FrameTime, uint32_t ServerFrameNr) override;
         bool CanInterpolate() const override { return true; }
         uint32_t GetTypeNr() const override { return TypeNr_HumanPlayer; }
+        void Draw(bool FirstPersonView, float LodDistance) override;
+        void AfterDraw(float FrameTime, bool FirstPersonView) override;
 
-        const std::string& GetModelName() const { return ModelName; }
+        const std::string&  GetModelName() const { return ModelName; }
+        const PlayerModelT& GetPlayerModel() const { return Model; }
 
     private:
         std::string                                ModelName;
         std::vector<zn::GameSys::PlayerCommandT>   PendingCommands;
+        PlayerModelT                               Model;
     };
 }
 
