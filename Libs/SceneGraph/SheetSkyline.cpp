@@ -20,6 +20,15 @@ namespace zn::SceneGraph
     {
         if (Width > SheetSize || Height > SheetSize || Heights.Size() != SheetSize) return false;
 
+        // Nothing to place: every position fits at height 0, and the scan below would end on the
+        // last one, leaving the heights as they are.
+        if (Width == 0)
+        {
+            PosS = SheetSize;
+            PosT = 0;
+            return true;
+        }
+
         unsigned long Best  = SheetSize;
         unsigned long BestX = 0;
         bool          Found = false;

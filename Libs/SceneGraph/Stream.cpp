@@ -18,7 +18,20 @@ namespace zn::SceneGraph
             constexpr std::streamsize N = sizeof(UIntT);
             unsigned char Bytes[N] = {};
 
-            if (!InFile.read(reinterpret_cast<char*>(Bytes), N)) return 0;
+            // Byte by byte from the buffer, with the states that read() would set: the stream's
+            // sentry and a file buffer's block read cost more than the few bytes themselves.
+            if (!InFile.good()) { InFile.setstate(std::ios::failbit); return 0; }
+            std::streambuf& Buf = *InFile.rdbuf();
+            for (std::streamsize i = 0; i < N; i++)
+            {
+                const std::streambuf::int_type c = Buf.sbumpc();
+                if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof()))
+                {
+                    InFile.setstate(std::ios::eofbit | std::ios::failbit);
+                    return 0;
+                }
+                Bytes[i] = static_cast<unsigned char>(std::streambuf::traits_type::to_char_type(c));
+            }
 
             UIntT Value = 0;
             for (std::streamsize i = N; i > 0; i--) Value = UIntT((Value << 8) | Bytes[i - 1]);
@@ -60,6 +73,12 @@ namespace zn::SceneGraph
         bool HasBytesLeft(std::istream& InFile, uint64_t Bytes)
         {
             if (!InFile) return false;
+
+            // Bytes the stream holds (or, with an empty buffer, knows to be in the file) are
+            // there: most checks end here. Seeking to the end and back would make a file stream
+            // drop its buffer and read it again.
+            const std::streamsize Available = InFile.rdbuf() ? InFile.rdbuf()->in_avail() : -1;
+            if (Available > 0 && Bytes <= uint64_t(Available)) return true;
             const std::streamoff Left = GetBytesLeft(InFile);
             if (Left < 0) throw LoadErrorT("Cannot check the size of world file data: the stream cannot seek.");
             return Bytes <= uint64_t(Left);

@@ -154,11 +154,22 @@ MapEntityT::~MapEntityT()
 }
 
 WorldT::WorldT(const char* FileName, ProgressFuncT ProgressFunc)
+    : WorldT(nullptr, FileName, ProgressFunc)
+{
+}
+
+WorldT::WorldT(std::istream& InFile, const char* FileName, ProgressFuncT ProgressFunc)
+    : WorldT(&InFile, FileName, ProgressFunc)
+{
+}
+
+WorldT::WorldT(std::istream* InFile, const char* FileName, ProgressFuncT ProgressFunc)
     : PlantDescrMan(GetWorldBaseDir(FileName))
 {
     try
     {
-        Load(FileName, ProgressFunc);
+        if (InFile) Load(*InFile, ProgressFunc);
+        else        Load(FileName, ProgressFunc);
     }
     catch (const Math3DErrorE&)
     {
@@ -198,7 +209,11 @@ void WorldT::Load(const char* FileName, ProgressFuncT ProgressFunc)
 
     std::ifstream InFile(FileName, std::ios::binary);
     if (!InFile) throw LoadErrorT("Unable to open Zenthra world file.");
+    Load(InFile, ProgressFunc);
+}
 
+void WorldT::Load(std::istream& InFile, ProgressFuncT ProgressFunc)
+{
     InFile.seekg(0, std::ios::end);
     const std::streamoff Size = InFile.tellg();
     InFile.seekg(0, std::ios::beg);

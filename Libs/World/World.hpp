@@ -11,6 +11,7 @@
 #include "Plants/PlantDescriptionManager.hpp"
 #include "Terrain/Terrain.hpp"
 
+#include <istream>
 #include <map>
 #include <string>
 
@@ -85,6 +86,10 @@ public:
     // Loads the file by its path on the local disk; ProgressFunc may be NULL. On a throw nothing
     // of the world is left.
     WorldT(const char* FileName, ProgressFuncT ProgressFunc);
+
+    // Loads the world from the bytes of an open stream (for tools and benchmarks that hold a
+    // world file in memory); FileName only gives the game directory of the world's plants.
+    WorldT(std::istream& InFile, const char* FileName, ProgressFuncT ProgressFunc);
     ~WorldT();
 
     WorldT(const WorldT&) = delete;
@@ -101,7 +106,9 @@ public:
     PlantDescriptionManagerT        PlantDescrMan;
 
 private:
+    WorldT(std::istream* InFile, const char* FileName, ProgressFuncT ProgressFunc);   // the file by name when NULL
     void Load(const char* FileName, ProgressFuncT ProgressFunc);
+    void Load(std::istream& InFile, ProgressFuncT ProgressFunc);
     void DeleteContents();
 };
 

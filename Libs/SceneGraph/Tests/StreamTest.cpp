@@ -3,10 +3,13 @@
 
 #include "StreamBytes.hpp"
 
+#include "Core/Testing/TempDir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -153,18 +156,27 @@ TEST(Stream, CountsMustFitTheDataThatFollows)
         { "zero-sized elements",     1000000, 0, 0, true },
         { "largest count",           0xFFFFFFFFu, 1, 64, false },
         { "product beyond 32 bits",  0x40000001u, 4, 64, false },
+        { "more than a file buffer", 25000, 4, 100000, true },
+        { "one short, past a buffer", 25001, 4, 100000, false },
     };
+    const zn::TempDirT Temp("zn_stream");
     for (const CaseT& C : Cases)
     {
         SCOPED_TRACE(C.Name);
-        std::istringstream In(UInt32Bytes(C.Count) + std::string(C.DataBytes, 'x'));
-        if (C.Fits)
+        const std::string Data = UInt32Bytes(C.Count) + std::string(C.DataBytes, 'x');
+        std::istringstream InMemory(Data);
+        std::ifstream      InFile(Temp.Write("count.bin", Data), std::ios::binary);
+
+        for (std::istream* In : { static_cast<std::istream*>(&InMemory), static_cast<std::istream*>(&InFile) })
         {
-            EXPECT_EQ(ReadCount(In, C.MinBytesEach), C.Count);
-            EXPECT_EQ(In.tellg(), std::streampos(4));   // the check leaves the position alone
+            if (C.Fits)
+            {
+                EXPECT_EQ(ReadCount(*In, C.MinBytesEach), C.Count);
+                EXPECT_EQ(In->tellg(), std::streampos(4));   // the check leaves the position alone
+            }
+            else
+                EXPECT_THROW(ReadCount(*In, C.MinBytesEach), LoadErrorT);
         }
-        else
-            EXPECT_THROW(ReadCount(In, C.MinBytesEach), LoadErrorT);
     }
 
     std::istringstream Short(Bytes({ 1, 0 }));

@@ -182,6 +182,20 @@ namespace
         EXPECT_EQ(World.LightMapMan.Bitmaps.Size(), 1u);
     }
 
+    TEST_F(WorldTest, LoadsFromTheBytesInAStreamAsFromItsFile)
+    {
+        const std::string  Name = BuildWorld();
+        std::istringstream In(ReadFile(Name));
+        const WorldT       FromStream(In, Name.c_str(), nullptr);
+        const WorldT       FromFile(Name.c_str(), nullptr);
+
+        EXPECT_EQ(Testing::WriteNode(*FromStream.BspTree), Testing::WriteNode(*FromFile.BspTree));
+        EXPECT_EQ(FromStream.InfoPlayerStarts.Size(), FromFile.InfoPlayerStarts.Size());
+        EXPECT_EQ(FromStream.PointLights.Size(), FromFile.PointLights.Size());
+        ASSERT_EQ(FromStream.GameEntities.Size(), 1u);
+        EXPECT_EQ(FromStream.GameEntities[0]->Properties, FromFile.GameEntities[0]->Properties);
+    }
+
     TEST_F(WorldTest, ProgressIsReportedInReadingOrder)
     {
         static std::vector<std::pair<float, std::string>> Reports;
