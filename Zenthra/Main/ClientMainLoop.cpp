@@ -6,6 +6,7 @@
 #include "EngineVars.hpp"
 #include "FramePacer.hpp"
 #include "Screenshot.hpp"
+#include "StopSignals.hpp"
 
 #include "Console/Console.hpp"
 #include "Core/Util/Timer.hpp"
@@ -84,7 +85,8 @@ namespace
 
 void RunClientMainLoop(SingleOpenGLWindowT& Window, EngineGuisI& Guis, EngineClientI& Client, EngineServerI* Server)
 {
-    ConVarT& Quit = GetQuitVar();
+    ConVarT&           Quit = GetQuitVar();
+    const StopSignalsT StopSignals;   // Ctrl+C and SIGTERM end the loop as "quit" does
 
     TimerT              Timer;
     double              TotalTime = 0.0;
@@ -94,6 +96,7 @@ void RunClientMainLoop(SingleOpenGLWindowT& Window, EngineGuisI& Guis, EngineCli
 
     while (!Window.HandleWindowMessages())
     {
+        if (StopSignals.WasRaised()) Quit.SetValue(true);
         if (Quit.GetValueBool())
         {
             Quit.SetValue(false);

@@ -4,8 +4,8 @@
 #include <csignal>
 
 // While it exists, SIGINT and SIGTERM no longer end the process: they are only noted, so that the
-// dedicated server's loop can set "quit" and the normal tear-down runs (and saves the persistent
-// settings). The previous handlers come back when it goes. One at a time.
+// main loop (of the dedicated server or the client) can set "quit" and the normal tear-down runs
+// (and saves the persistent settings). The previous handlers come back when it goes. One at a time.
 class StopSignalsT
 {
 public:

@@ -105,6 +105,22 @@ TEST_F(ClientRunTest, TheMainLoopRunsWithALocalServerUntilQuit)
     }
 }
 
+TEST_F(ClientRunTest, StopSignalsEndTheLoopInOrderWith0)
+{
+    for (const int Signal : { SIGINT, SIGTERM })
+    {
+        SCOPED_TRACE(Signal);
+        std::filesystem::remove(Dir / "config_p.lua");
+        const pid_t Client = Start(ClientArgs("1", { "-con", "dlg_fmPlayerName = 'Signalled'" }));
+        ASSERT_EQ(zn::Testing::AskLoopback(Port, Request(2), 20s), Request(1));   // the loop runs
+
+        kill(Client, Signal);
+        const auto r = Wait(Client);
+        EXPECT_EQ(r.ExitCode, 0);
+        EXPECT_NE(zn::Testing::ReadFile(Dir / "config_p.lua").find("dlg_fmPlayerName = \"Signalled\"\n"), std::string::npos);
+    }
+}
+
 TEST_F(ClientRunTest, ANamedRendererThatFailsIsNotReplacedByTheAutomaticChoice)
 {
     const auto r = Run(ClientArgs("1", { "-clRenderer", "RendererMissing", "-con", "quit = true" }));
