@@ -14,6 +14,7 @@
 #include "Console/ConsoleStringBuffer.hpp"
 #include "Core/Testing/ScopedOverride.hpp"
 #include "MaterialSystem/MaterialManagerImpl.hpp"
+#include "MaterialSystem/RecordingRenderer/RecordingRenderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,43 @@ TEST_F(ShowpieceWorldTest, TheSecondRoomIsTwoBendsAwayAndOutOfTheFirstStartsSigh
     EXPECT_FALSE(Tree.IsInPVS(D, A));   // two bends
     EXPECT_FALSE(Tree.IsInPVS(A, D));
     EXPECT_TRUE(Tree.IsInPVS(C, D));
+}
+
+// What the tree draws from each start: from the first, nothing of the second start's room,
+// which lies behind two bends; from the second, its own walls.
+TEST_F(ShowpieceWorldTest, TheRoomBehindTwoBendsIsNotDrawnFromTheStartRoom)
+{
+    const WorldT& World = *Loaded;
+    MatSys::RecordingRendererT                    Renderer;
+    const zn::ScopedOverrideT<MatSys::RendererI*> Install(MatSys::Renderer, &Renderer);
+    World.BspTree->InitDrawing();
+    Renderer.SetCurrentRenderPass(MatSys::RendererI::Ambient);
+
+    // Draws whose centre lies in room D (0 .. 480 x 400 .. 784 map units, its walls included),
+    // and all draws.
+    const auto DrawsFrom = [&](const Vector3T<double>& Eye, unsigned long& All)
+    {
+        Renderer.Draws.clear();
+        World.BspTree->DrawAmbientPass(Eye);
+        All = Renderer.Draws.size();
+        unsigned long InD = 0;
+        for (const MatSys::RecordedDrawT& D : Renderer.Draws)
+        {
+            double x = 0, y = 0;
+            for (unsigned long v = 0; v < D.Mesh.Vertices.Size(); v++)
+            {
+                x += D.Mesh.Vertices[v].Origin[0] / D.Mesh.Vertices.Size();
+                y += D.Mesh.Vertices[v].Origin[1] / D.Mesh.Vertices.Size();
+            }
+            InD += x > -1 && x < 480 * Unit + 1 && y > 400 * Unit - 1 && y < 784 * Unit + 1;
+        }
+        return InD;
+    };
+
+    unsigned long FromA = 0, FromD = 0;
+    EXPECT_EQ(DrawsFrom(World.InfoPlayerStarts[0].Origin, FromA), 0u);
+    EXPECT_GT(DrawsFrom(World.InfoPlayerStarts[1].Origin, FromD), 4u);   // floor, ceiling, walls
+    EXPECT_GT(FromA, 20u);                                               // A, B, the courtyard and the doors
 }
 
 TEST_F(ShowpieceWorldTest, TheLightsCornerIsBrightAndTheOppositeCornerDark)
