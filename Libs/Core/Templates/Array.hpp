@@ -85,8 +85,8 @@ public:
     // Grows to exactly the new count (no doubling) where the final size is known.
     void PushBackEmptyExact(unsigned long Amount = 1)
     {
+        if (Amount > UINT32_MAX - NrOfElements) throw std::bad_alloc();
         const uint64_t NewCount = uint64_t(NrOfElements) + Amount;
-        if (NewCount > UINT32_MAX) throw std::bad_alloc();
         if (NewCount > MaxNrOfElements) Reallocate(uint32_t(NewCount));
         NrOfElements = uint32_t(NewCount);
     }
@@ -159,6 +159,8 @@ private:
     // Doubling growth; on overflow or allocation failure the array is left unchanged.
     void Grow(unsigned long Amount)
     {
+        // Checked before the sum, which a huge Amount would wrap into a smaller count.
+        if (Amount > UINT32_MAX - NrOfElements) throw znSizeOverflow();
         const uint64_t NewCount = uint64_t(NrOfElements) + Amount;
         if (NewCount > MaxNrOfElements)
         {

@@ -106,6 +106,15 @@ TEST(ArrayT, OverflowIsCatchableAndLeavesArrayUsable)
     EXPECT_THROW(A.PushBackEmpty(0x80000001ul), znSizeOverflow);
     try { A.PushBackEmpty(0xFFFFFFFFul); FAIL(); } catch (const znArrayError&) {}
     EXPECT_EQ(A.Size(), 1u);
+
+    // Counts whose sum with the size wraps (a negative count passed on, for one) are refused too.
+    for (const unsigned long Huge : { ~0ul, ~0ul - 1, 0x100000000ul, 0x1000000000000000ul })
+    {
+        EXPECT_THROW(A.PushBackEmpty(Huge), znSizeOverflow) << Huge;
+        EXPECT_THROW(A.PushBackEmptyExact(Huge), std::bad_alloc) << Huge;
+        EXPECT_EQ(A.Size(), 1u) << Huge;
+        EXPECT_EQ(A[0], 'a');
+    }
     A.PushBack('b');
     EXPECT_EQ(A.Size(), 2u);
     EXPECT_EQ(A[1], 'b');
