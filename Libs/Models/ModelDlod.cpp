@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -48,29 +49,57 @@ namespace
         return Members;
     }
 
-    // The level-of-detail files whose members are being loaded right now, innermost last. A file
-    // that lists itself, directly or through others, would otherwise recurse without end.
+    // The name a path is compared by: backslashes as slashes, and "." and ".." segments and
+    // doubled separators taken out, so that "./a.dlod" and ".//a.dlod" are the same file.
+    std::string GetNormalName(std::string Name)
+    {
+        std::replace(Name.begin(), Name.end(), '\\', '/');
+        return std::filesystem::path(Name).lexically_normal().generic_string();
+    }
+
+    // The level-of-detail files whose members are being loaded right now, innermost last, and how
+    // many member models the outermost load has made so far. A file that lists itself, directly
+    // or through others, would recurse without end, and lists that name each other under many
+    // spellings would load an exponential number of models.
     class NestingGuardT
     {
     public:
         explicit NestingGuardT(const std::string& FileName)
         {
-            if (std::find(Loading.begin(), Loading.end(), FileName) != Loading.end() || Loading.size() >= MaxDepth)
+            if (Loading.size() >= MaxDepth)
             {
-                std::printf("Level-of-detail model \"%s\" refers to itself or nests too deeply.\n", FileName.c_str());
+                std::printf("Level-of-detail model \"%s\" nests more than %zu lists deep.\n", FileName.c_str(), MaxDepth);
                 throw ModelT::LoadError();
             }
-            Loading.push_back(FileName);
+            if (Loading.empty()) Members = 0;
+            Loading.push_back(GetNormalName(FileName));
         }
 
         ~NestingGuardT() { Loading.pop_back(); }
+
+        // True for a member that is one of the lists being loaded: it would load itself again.
+        static bool IsLoading(const std::string& MemberName)
+        {
+            return std::find(Loading.begin(), Loading.end(), GetNormalName(MemberName)) != Loading.end();
+        }
+
+        // Counts one more member model of the outermost load; a load error beyond the limit.
+        static void CountMember(const std::string& FileName)
+        {
+            if (++Members <= MaxMembers) return;
+            std::printf("Level-of-detail model \"%s\": the lists it names load more than %u models in all.\n",
+                        FileName.c_str(), MaxMembers);
+            throw ModelT::LoadError();
+        }
 
         NestingGuardT(const NestingGuardT&) = delete;
         NestingGuardT& operator=(const NestingGuardT&) = delete;
 
     private:
-        static constexpr std::size_t MaxDepth = 32;
+        static constexpr std::size_t MaxDepth   = 32;
+        static constexpr unsigned    MaxMembers = 1024;   // far above any real list of lists
         static inline std::vector<std::string> Loading;
+        static inline unsigned                 Members = 0;
     };
 }
 
@@ -84,7 +113,19 @@ ModelDlodT::ModelDlodT(const std::string& FileName_)
     for (const MemberT& M : Members)
     {
         // Never absolute: always below the list's directory (the pool takes backslashes as slashes).
-        Models.PushBack(ModelProxyT(Dir + M.Name));
+        const std::string MemberName = Dir + M.Name;
+        NestingGuardT::CountMember(FileName);
+
+        if (NestingGuardT::IsLoading(MemberName))
+        {
+            // Only this member stands for the loop, with the pool's own dummy: nothing is pooled
+            // under the list's name, which later requests get as the real list.
+            std::printf("Level-of-detail model \"%s\" refers to itself through \"%s\": that member draws nothing.\n",
+                        FileName.c_str(), MemberName.c_str());
+            Models.PushBack(ModelProxyT());
+        }
+        else Models.PushBack(ModelProxyT(MemberName));
+
         StartRange.PushBack(M.Start);
         EndRange.PushBack(M.End);
     }

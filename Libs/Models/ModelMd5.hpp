@@ -139,7 +139,7 @@ protected:
 private:
     void Load();
     void ReadMeshFile(const std::string& MeshFileName);
-    void ReadAnimFile(const std::string& AnimFileName);
+    void ReadAnimFile(const std::string& AnimFileName, uint64_t& AnimBytesLeft);   // pays out of the model's budget
     void CheckIndices(const std::string& MeshFileName) const;
     void FreeRenderMaterials();
     void UpdateDrawVertices(int SequenceNr, float FrameNr) const;   // the pose into the Draw_ fields and draw meshes

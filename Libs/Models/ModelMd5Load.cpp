@@ -18,10 +18,16 @@ namespace
     // A rule of the md5anim format that the file breaks.
     class AnimRuleBrokenT {};
 
-    // Every "tri", "vert" or "weight" line, and every number of a frame, takes at least this many
-    // bytes of text: a count beyond what the file can hold is refused before anything is allocated.
+    // Every "tri", "vert" or "weight" line, every "frame" block and every number of a frame takes
+    // at least this many bytes of text: counts beyond what the file can hold (all meshes of the
+    // file together) are refused before anything is allocated.
     constexpr uint64_t MinBytesPerMeshEntry = 8;
+    constexpr uint64_t MinBytesPerFrame     = 8;
     constexpr uint64_t MinBytesPerAnimValue = 2;
+
+    // What all animations of one model may take together, far above any real model: a list that
+    // names large animations many times fails instead of filling the memory.
+    constexpr uint64_t MaxAnimBytesPerModel = uint64_t(256) << 20;
 
     uint64_t GetTextSize(const std::string& FileName)
     {
@@ -78,12 +84,13 @@ namespace
     }
 
     // Sizes an empty array to the count that follows; false for a second count, a negative one
-    // or one that the text cannot hold.
-    template<class T> bool ReadArraySize(TextParserT& TP, uint64_t TextSize, ArrayT<T>& Array)
+    // or one that the text cannot hold together with the counts before it (EntriesLeft).
+    template<class T> bool ReadArraySize(TextParserT& TP, uint64_t& EntriesLeft, ArrayT<T>& Array)
     {
         const int Count = TP.GetNextTokenAsInt();
 
-        if (Array.Size() > 0 || Count < 0 || uint64_t(Count) > TextSize / MinBytesPerMeshEntry) return false;
+        if (Array.Size() > 0 || Count < 0 || uint64_t(Count) > EntriesLeft) return false;
+        EntriesLeft -= uint64_t(Count);
         Array.PushBackEmptyExact(uint32_t(Count));
         return true;
     }
@@ -148,15 +155,16 @@ void ModelMd5T::Load()
     CheckIndices(Files[0]);
     InitMeshes();
 
-    for (std::size_t i = 1; i < Files.size(); i++) ReadAnimFile(Files[i]);
+    uint64_t AnimBytesLeft = MaxAnimBytesPerModel;
+    for (std::size_t i = 1; i < Files.size(); i++) ReadAnimFile(Files[i], AnimBytesLeft);
 
     SizeDrawMeshes();
 }
 
 void ModelMd5T::ReadMeshFile(const std::string& MeshFileName)
 {
-    TextParserT    TP(MeshFileName.c_str(), "{()}", true, 0);
-    const uint64_t TextSize = GetTextSize(MeshFileName);
+    TextParserT TP(MeshFileName.c_str(), "{()}", true, 0);
+    uint64_t    EntriesLeft = GetTextSize(MeshFileName) / MinBytesPerMeshEntry;
 
     while (!TP.IsAtEOF())
     {
@@ -200,15 +208,15 @@ void ModelMd5T::ReadMeshFile(const std::string& MeshFileName)
             {
                 if (Key == "numtris")
                 {
-                    if (!ReadArraySize(TP, TextSize, Mesh.Triangles)) throw LoadError();
+                    if (!ReadArraySize(TP, EntriesLeft, Mesh.Triangles)) throw LoadError();
                 }
                 else if (Key == "numverts")
                 {
-                    if (!ReadArraySize(TP, TextSize, Mesh.Vertices)) throw LoadError();
+                    if (!ReadArraySize(TP, EntriesLeft, Mesh.Vertices)) throw LoadError();
                 }
                 else if (Key == "numweights")
                 {
-                    if (!ReadArraySize(TP, TextSize, Mesh.Weights)) throw LoadError();
+                    if (!ReadArraySize(TP, EntriesLeft, Mesh.Weights)) throw LoadError();
                 }
                 else if (Key == "shader")
                 {
@@ -287,12 +295,23 @@ void ModelMd5T::CheckIndices(const std::string& MeshFileName) const
     }
 }
 
-void ModelMd5T::ReadAnimFile(const std::string& AnimFileName)
+void ModelMd5T::ReadAnimFile(const std::string& AnimFileName, uint64_t& AnimBytesLeft)
 {
     TextParserT    TP(AnimFileName.c_str(), "", true, 0);
     const uint64_t TextSize = GetTextSize(AnimFileName);
     AnimT          Anim;
     bool           Failed = false;
+
+    // Pays for what the animation is about to allocate out of the whole model's budget; a failed
+    // animation frees it all and gets it back.
+    uint64_t   Paid = 0;
+    const auto Pay  = [&](uint64_t Bytes)
+    {
+        if (Bytes <= AnimBytesLeft) { AnimBytesLeft -= Bytes; Paid += Bytes; return; }
+        std::printf("md5 model \"%s\": with \"%s\" its animations take more than %llu bytes in all.\n", FileName.c_str(),
+                    AnimFileName.c_str(), (unsigned long long)MaxAnimBytesPerModel);
+        throw LoadError();
+    };
 
     try
     {
@@ -315,7 +334,8 @@ void ModelMd5T::ReadAnimFile(const std::string& AnimFileName)
             else if (Token == "numFrames")
             {
                 const int Count = TP.GetNextTokenAsInt();
-                if (Anim.Frames.Size() > 0 || Count < 0 || uint64_t(Count) > TextSize / MinBytesPerAnimValue) throw AnimRuleBrokenT();
+                if (Anim.Frames.Size() > 0 || Count < 0 || uint64_t(Count) > TextSize / MinBytesPerFrame) throw AnimRuleBrokenT();
+                Pay(uint64_t(Count) * sizeof(FrameT));
                 Anim.Frames.PushBackEmptyExact(uint32_t(Count));
             }
             else if (Token == "numJoints")
@@ -331,6 +351,7 @@ void ModelMd5T::ReadAnimFile(const std::string& AnimFileName)
                     std::printf("Anim.AnimJoints.Size()==%lu\n", Anim.AnimJoints.Size());
                     throw AnimRuleBrokenT();
                 }
+                Pay(uint64_t(Count) * sizeof(AnimJointT));
                 Anim.AnimJoints.PushBackEmptyExact(uint32_t(Count));
             }
             else if (Token == "numAnimatedComponents")
@@ -339,6 +360,7 @@ void ModelMd5T::ReadAnimFile(const std::string& AnimFileName)
                 const uint64_t NewSize = Anim.Frames.Size() == 0 ? 0 : Anim.Frames[0].AnimData.Size() + uint64_t(Count);
 
                 if (Anim.Frames.Size() == 0 || Count < 0 || NewSize * Anim.Frames.Size() > TextSize / MinBytesPerAnimValue) throw AnimRuleBrokenT();
+                Pay(uint64_t(Count) * Anim.Frames.Size() * sizeof(float));
                 for (unsigned long f = 0; f < Anim.Frames.Size(); f++) Anim.Frames[f].AnimData.PushBackEmptyExact(uint32_t(Count));
             }
             else if (Token == "hierarchy")
@@ -414,6 +436,7 @@ void ModelMd5T::ReadAnimFile(const std::string& AnimFileName)
 
     if (Failed)
     {
+        AnimBytesLeft += Paid;
         Anim = AnimT();
         Anim.FrameRate = -1.0f;
         std::printf("WARNING: Loading animation sequence file %s failed just before input byte %lu!\n",

@@ -15,9 +15,9 @@ namespace
 {
     using MeshT = ModelMd5T::MeshT;
 
-    // Beyond these a mesh is refused: its duplicate lists or its neighbour search would take
-    // memory or time far beyond any real model (every vertex at one place, one vertex in every
-    // triangle).
+    // Beyond these a model is refused: the duplicate lists or the neighbour search of its meshes
+    // together would take memory or time far beyond any real model (every vertex at one place,
+    // one vertex in every triangle, or many meshes of that kind).
     constexpr uint64_t MaxGeoDupEntries   = uint64_t(1) << 21;
     constexpr uint64_t MaxNeighbourChecks = uint64_t(1) << 26;
 
@@ -110,8 +110,8 @@ namespace
     };
 
     // Fills every vertex's GeoDups and returns the class number of each vertex; false when the
-    // lists would grow beyond the limit.
-    bool FindGeoDups(MeshT& Mesh, std::vector<uint32_t>& Class)
+    // lists would grow beyond what is left of the model's limit (EntriesLeft, which they pay).
+    bool FindGeoDups(MeshT& Mesh, std::vector<uint32_t>& Class, uint64_t& EntriesLeft)
     {
         const uint32_t NumVerts = uint32_t(Mesh.Vertices.Size());
 
@@ -134,7 +134,8 @@ namespace
             Entries += uint64_t(e - b) * (e - b - 1);
             b = e;
         }
-        if (Entries > MaxGeoDupEntries) return false;
+        if (Entries > EntriesLeft) return false;
+        EntriesLeft -= Entries;
 
         Class.assign(NumVerts, 0);
         for (uint32_t c = 0; c < Classes.size(); c++)
@@ -292,6 +293,8 @@ void ModelMd5T::InitMeshes()
             IsFirst = false;
         }
 
+    uint64_t DupEntriesLeft  = MaxGeoDupEntries;     // for all meshes together
+    uint64_t NeighbChecksLeft = MaxNeighbourChecks;
     for (unsigned long m = 0; m < Meshes.Size(); m++)
     {
         MeshT&                Mesh = Meshes[m];
@@ -299,7 +302,7 @@ void ModelMd5T::InitMeshes()
 
         if (Mesh.Vertices.Size() >= UINT32_MAX / 2) throw LoadError();
 
-        const bool DupsFit = FindGeoDups(Mesh, Class);
+        const bool DupsFit = FindGeoDups(Mesh, Class, DupEntriesLeft);
 
         for (unsigned long t = 0; t < Mesh.Triangles.Size(); t++)
         {
@@ -315,11 +318,15 @@ void ModelMd5T::InitMeshes()
 
         const VertexTrianglesT Uses(Mesh);
 
-        if (!DupsFit || CountNeighbourChecks(Mesh, Uses, Class) > MaxNeighbourChecks)
+        const uint64_t Checks = DupsFit ? CountNeighbourChecks(Mesh, Uses, Class) : 0;
+        if (!DupsFit || Checks > NeighbChecksLeft)
         {
-            std::printf("md5 model \"%s\": mesh %lu has too many vertices at one place to be prepared.\n", FileName.c_str(), m);
+            std::printf("md5 model \"%s\": mesh %lu has too many vertices at one place to be prepared "
+                        "(its meshes together exceed %llu duplicates or %llu neighbour checks).\n", FileName.c_str(), m,
+                        (unsigned long long)MaxGeoDupEntries, (unsigned long long)MaxNeighbourChecks);
             throw LoadError();
         }
+        NeighbChecksLeft -= Checks;
 
         FindNeighbours(Mesh, Uses, Class);
 

@@ -23,12 +23,14 @@ ModelProxyT::ModelProxyT(const ModelProxyT& Other)
 ModelProxyT& ModelProxyT::operator=(const ModelProxyT& Other)
 {
     // The other reference is taken first, so that releasing our own model (which may hold the
-    // other one, as a level-of-detail model holds its members) never deletes it. Self-assignment
+    // other one, as a level-of-detail model holds its members) never deletes the model that Other
+    // stands for; Other itself may go with ours, so its index is read before. Self-assignment
     // leaves the count as it was.
-    ModelPoolT& Pool = ModelPoolT::Get();
-    Pool.AddRef(Other.Index);
+    ModelPoolT&         Pool     = ModelPoolT::Get();
+    const unsigned long NewIndex = Other.Index;
+    Pool.AddRef(NewIndex);
     Pool.Release(Index);
-    Index = Other.Index;
+    Index = NewIndex;
     return *this;
 }
 

@@ -314,6 +314,45 @@ TEST_F(Md5Test, DenseMeshIsRefusedNotPrepared)
     EXPECT_NE(Printed.find("too many vertices at one place"), std::string::npos) << Printed;
 }
 
+TEST_F(Md5Test, WholeModelIsHeldToItsBudget)
+{
+    // Counts that each fit the file, but not all meshes together: many mesh blocks.
+    std::string Many = Header;
+    for (int i = 0; i < 100; i++) Many += "mesh { numverts 1 numtris 400 numweights 0 }\n";
+    EXPECT_FALSE(LoadMesh(Many + "mesh { numverts 1 vert 0 ( 0 0 ) 0 0 }\n"));
+
+    // Meshes whose empty triangles all lie on one vertex: each one may be prepared, but not all.
+    std::string Dense = Header;
+    for (int m = 0; m < 2; m++)
+    {
+        Dense += "mesh {\n numverts 1\n vert 0 ( 0 0 ) 0 0\n numtris 6000\n";
+        for (int t = 0; t < 6000; t++) Dense += " tri " + std::to_string(t) + " 0 0 0\n";
+        Dense += "}\n";
+    }
+    EXPECT_FALSE(LoadMesh(Dense));
+    EXPECT_NE(Printed.find("md5 model \"" + Name("Mesh.md5mesh") + "\": mesh 1 has too many vertices at one place"),
+              std::string::npos) << Printed;
+
+    // A list that names one large animation many times: the animations together are held to
+    // 256 MB, and beyond it the model fails.
+    const std::string Frames = "MD5Version 10\nnumFrames 250000\nnumJoints 1\nframeRate 24\nnumAnimatedComponents 0\n"
+                               "hierarchy {\n \"root\" -1 0 0\n}\nbaseframe {\n ( 0 0 0 ) ( 0 0 0 )\n}\n//" +
+                               std::string(2000000, 'x') + "\n";
+    Write("Mesh.md5mesh", Square);
+    Write("Frames.md5anim", Frames);
+    std::string List = "Mesh.md5mesh\n";
+    for (int i = 0; i < 30; i++) List += "Frames.md5anim\n";
+    EXPECT_FALSE(Load(Write("Model.md5", List)));
+    EXPECT_NE(Printed.find("md5 model \"" + Name("Model.md5") + "\": with \"" + Name("Frames.md5anim") +
+                           "\" its animations take more than 268435456 bytes in all.\n"), std::string::npos) << Printed;
+
+    // A few of them are a model with as many sequences.
+    const std::unique_ptr<ModelMd5T> Few = Load(Write("Few.md5", "Mesh.md5mesh Frames.md5anim Frames.md5anim\n"));
+    ASSERT_TRUE(Few);
+    ASSERT_EQ(Few->GetAnims().Size(), 2u);
+    EXPECT_TRUE(Few->GetAnims()[1].IsValid());
+}
+
 TEST_F(Md5Test, MaterialsAndTheirReplacement)
 {
     const std::string TwoMeshes = Square + Mesh("Models/Unknown", "0 0;1 0;1 1", "0 0 0;1 0 0;1 1 0", "0 1 2") +

@@ -2,8 +2,10 @@
 
 #include "Models/ModelDlod.hpp"
 #include "Models/ModelDummy.hpp"
+#include "Models/ModelPool.hpp"
 #include "Models/ModelProxy.hpp"
 
+#include <cstdio>
 #include <typeinfo>
 
 namespace
@@ -83,17 +85,61 @@ TEST_F(ModelDlodTest, NamesAreRelativeToTheListsDirectory)
 
 TEST_F(ModelDlodTest, ListThatNamesItselfLoadsWithADummyMember)
 {
-    const std::string File = Write("Loop.dlod", "Loop.dlod 0 10\nOther.dlod 10 20\n");
+    // Every spelling of its own path is the list itself; a list it names may name it, too.
+    const std::string File = Write("Loop.dlod", "Loop.dlod 0 10\nOther.dlod 10 20\n./Loop.dlod 20 30\n.//Loop.dlod 30 40\n"
+                                                "Sub/../Loop.dlod 40 50\n");
     Write("Other.dlod", "Loop.dlod 0 10\n");
 
     testing::internal::CaptureStdout();
     const ModelProxyT Lod(File);
-    testing::internal::GetCapturedStdout();
+    const std::string Out = testing::internal::GetCapturedStdout();
 
     ASSERT_EQ(typeid(*Lod.GetModel()), typeid(ModelDlodT));
     const ModelDlodT& Model = static_cast<const ModelDlodT&>(*Lod.GetModel());
-    EXPECT_EQ(typeid(*Model.GetMemberAt(5.0f)->GetModel()), typeid(ModelDummyT));
-    EXPECT_EQ(typeid(*Model.GetMemberAt(15.0f)->GetModel()), typeid(ModelDlodT));
+    for (float Dist : {5.0f, 25.0f, 35.0f, 45.0f})
+        EXPECT_EQ(Model.GetMemberAt(Dist)->GetModel(), ModelPoolT::Get().GetModel(0)) << Dist;   // the pool's own dummy
+    ASSERT_EQ(typeid(*Model.GetMemberAt(15.0f)->GetModel()), typeid(ModelDlodT));
+    const ModelDlodT& Other = static_cast<const ModelDlodT&>(*Model.GetMemberAt(15.0f)->GetModel());
+    EXPECT_EQ(Other.GetMemberAt(5.0f)->GetModel(), ModelPoolT::Get().GetModel(0));
+    EXPECT_NE(Out.find("Level-of-detail model \"" + File + "\" refers to itself through \"" + Name(".//Loop.dlod") + "\""),
+              std::string::npos) << Out;
+
+    // Only the loop got the dummy: a later request for the list gets the list.
+    const ModelProxyT Again(File);
+    EXPECT_EQ(Again.GetModel(), Lod.GetModel());
+}
+
+TEST_F(ModelDlodTest, ListsThatLoadTooManyModelsInAllFail)
+{
+    // Each list names the next one under two spellings, so the spellings of the lists below it
+    // double with every step: 2^20 loads without a limit.
+    for (int i = 0; i < 20; i++)
+    {
+        char This[16], Next[16];
+        std::snprintf(This, sizeof(This), "L%i.dlod", i);
+        std::snprintf(Next, sizeof(Next), "L%i.dlod", i + 1);
+        Write(This, "./" + std::string(Next) + " 0 10\n.//" + Next + " 10 20\n");
+    }
+    Write("L20.dlod", "Leaf.zmdl 0 10\n");
+
+    testing::internal::CaptureStdout();
+    const ModelProxyT Lod(Name("L0.dlod"));
+    const std::string Out = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(typeid(*Lod.GetModel()), typeid(ModelDummyT));
+    EXPECT_NE(Out.find("Level-of-detail model \"" + Name("L0.dlod") + "\": the lists it names load more than 1024 models in all.\n"),
+              std::string::npos) << Out.substr(0, 2000);
+}
+
+TEST_F(ModelDlodTest, AssigningAMemberOfTheOwnListKeepsTheMember)
+{
+    // The proxy holds the only reference to the list, whose member proxy is assigned to it: the
+    // list goes, and with it the proxy that is assigned from.
+    ModelProxyT Lod(Write("Single.dlod", "Part.zmdl 0 10\n"));
+    const ModelDlodT& Model = static_cast<const ModelDlodT&>(*Lod.GetModel());
+
+    Lod = *Model.GetMemberAt(5.0f);
+    EXPECT_EQ(Lod.GetFileName(), Name("Part.zmdl"));
 }
 
 TEST_F(ModelDlodTest, Print)
