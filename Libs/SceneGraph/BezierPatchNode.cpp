@@ -1,5 +1,6 @@
 #include "BezierPatchNode.hpp"
 
+#include "LoadBudget.hpp"
 #include "LoadError.hpp"
 #include "SerializationPool.hpp"
 #include "SheetSkyline.hpp"
@@ -124,7 +125,7 @@ namespace zn::SceneGraph
             Patch->ControlPointsUV[i]  = ReadRawVector3f(InFile);
         }
 
-        if (!ReadLightMap(InFile, *Patch->LightMapMan, Patch->LightMapInfo)) return nullptr;
+        if (!ReadLightMap(InFile, *Patch->LightMapMan, Patch->LightMapInfo, Context.Budget)) return nullptr;
         if (!InFile) throw LoadErrorT("The world file ends inside a Bezier patch record.");
 
         try
@@ -135,6 +136,7 @@ namespace zn::SceneGraph
         {
             throw LoadErrorT("A Bezier patch record has a control grid that cannot be subdivided.");
         }
+        if (Context.Budget) Context.Budget->Spend(Patch->GetRenderVertexCount() * sizeof(MatSys::MeshT::VertexT), "Bezier patch meshes");
         return Patch.release();
     }
 
@@ -220,6 +222,13 @@ namespace zn::SceneGraph
         }
 
         if (MatSys::Renderer) RenderMaterial = MatSys::Renderer->RegisterMaterial(Material);
+    }
+
+    uint64_t BezierPatchNodeT::GetRenderVertexCount() const
+    {
+        uint64_t Count = 0;
+        for (unsigned long i = 0; i < Meshes.Size(); i++) Count += Meshes[i].Vertices.Size();
+        return Count;
     }
 
     void BezierPatchNodeT::DrawAmbientPass(const Vector3T<double>& /*ViewerPos*/) const

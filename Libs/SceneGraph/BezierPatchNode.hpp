@@ -56,6 +56,9 @@ namespace zn::SceneGraph
         // gives more than MaxRenderVertices.
         void UpdateMeshes();
 
+        // The vertices of all render meshes.
+        uint64_t GetRenderVertexCount() const;
+
         // The lightmap mesh: subdivided like the render mesh, then with straight edges of at
         // most twice the lightmap patch size, coarser (with a message per retry) until it fits a
         // sheet. Throws InvalidOperationE for a grid that cannot be subdivided.

@@ -222,6 +222,9 @@ namespace zn::SceneGraph
 
     void BspTreeNodeT::CheckIndices() const
     {
+        // Every walk of the tree ends in a leaf, which its users then index.
+        if (Leaves.Size() == 0) throw LoadErrorT("A bsp tree of the world file has no leaves.");
+
         for (unsigned long i = 0; i < FaceChildren.Size(); i++)
             for (unsigned long j = 0; j < FaceChildren[i]->DrawIndices.Size(); j++)
                 if (FaceChildren[i]->DrawIndices[j] >= GlobalDrawVertices.Size())

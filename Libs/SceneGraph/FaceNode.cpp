@@ -123,8 +123,8 @@ namespace zn::SceneGraph
         Face->TexInfo.OffsetU = ReadFloat(InFile);
         Face->TexInfo.OffsetV = ReadFloat(InFile);
 
-        if (!ReadLightMap(InFile, *Face->LightMapMan, Face->LightMapInfo)) return nullptr;
-        if (!ReadSHLMap(InFile, *Face->SHLMapMan, Face->SHLMapInfo)) return nullptr;
+        if (!ReadLightMap(InFile, *Face->LightMapMan, Face->LightMapInfo, Context.Budget)) return nullptr;
+        if (!ReadSHLMap(InFile, *Face->SHLMapMan, Face->SHLMapInfo, Context.Budget)) return nullptr;
 
         const uint32_t NumIndices = ReadCount(InFile, 4);
         Face->DrawIndices.PushBackEmptyExact(NumIndices);

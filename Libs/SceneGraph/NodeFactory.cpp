@@ -30,9 +30,9 @@ namespace zn::SceneGraph
     std::span<const NodeTypeT> GetNodeTypes() { return NodeTypes; }
 
     GenericNodeT* ReadNode(std::istream& InFile, SerializationPoolT& Pool, LightMapManT& LMM, SHLMapManT& SMM,
-                           PlantDescriptionManagerT& PDM, const ArrayT<TerrainT*>& Terrains)
+                           PlantDescriptionManagerT& PDM, const ArrayT<TerrainT*>& Terrains, LoadBudgetT* Budget)
     {
-        return ReadNodeOfTypes(NodeReadContextT{ InFile, Pool, &LMM, &SMM, &PDM, &Terrains }, NodeTypes);
+        return ReadNodeOfTypes(NodeReadContextT{ InFile, Pool, &LMM, &SMM, &PDM, &Terrains, Budget }, NodeTypes);
     }
 
     GenericNodeT* ReadNodeOfTypes(const NodeReadContextT& Context, std::span<const NodeTypeT> Types)

@@ -13,12 +13,14 @@ namespace zn::SceneGraph
 {
     class GenericNodeT;
     class LightMapManT;
+    class LoadBudgetT;
     class SHLMapManT;
     class SerializationPoolT;
 
     // What a node reader may need: the stream and pool of the world file, the world's shared
     // managers and the terrains of the current scope. The managers are never NULL when ReadNode
-    // made the context; each reader takes the ones its record needs.
+    // made the context; each reader takes the ones its record needs. Budget, when not NULL, is
+    // the memory budget of the whole load that the readers spend from.
     struct NodeReadContextT
     {
         std::istream&                InFile;
@@ -27,6 +29,7 @@ namespace zn::SceneGraph
         SHLMapManT*                  SMM;
         PlantDescriptionManagerT*    PDM;
         const ArrayT<TerrainT*>*     Terrains;
+        LoadBudgetT*                 Budget = nullptr;
     };
 
     // Reads the body of one node record; a new node owned by the caller, or NULL after printing
@@ -48,7 +51,7 @@ namespace zn::SceneGraph
     // type. Returns the reader's result unchanged; NULL without a message for an unknown type
     // (the stream then stands after the type string). Pool and stream errors throw LoadErrorT.
     GenericNodeT* ReadNode(std::istream& InFile, SerializationPoolT& Pool, LightMapManT& LMM, SHLMapManT& SMM,
-                           PlantDescriptionManagerT& PDM, const ArrayT<TerrainT*>& Terrains);
+                           PlantDescriptionManagerT& PDM, const ArrayT<TerrainT*>& Terrains, LoadBudgetT* Budget = nullptr);
 
     // ReadNode with the record types given: the dispatch itself.
     GenericNodeT* ReadNodeOfTypes(const NodeReadContextT& Context, std::span<const NodeTypeT> Types);

@@ -2,6 +2,7 @@
 
 #include "Globals.hpp"
 #include "LightMapMan.hpp"
+#include "LoadBudget.hpp"
 #include "SHLMapMan.hpp"
 #include "SheetSkyline.hpp"
 #include "Stream.hpp"
@@ -14,11 +15,25 @@ namespace zn::SceneGraph
 {
     namespace
     {
-        // Both managers place requests the same way and report through the same numbers.
-        template<class ManT, class InfoT> bool Place(ManT& Man, InfoT& Info, unsigned short& SheetNr)
+        // The memory of the newest sheet of each manager.
+        uint64_t GetLastSheetBytes(const LightMapManT&) { return uint64_t(SheetSize) * SheetSize * 4 * 2; }
+        uint64_t GetLastSheetBytes(const SHLMapManT& SMM)
+        {
+            const SHLMapT& Sheet = *SMM.SHLMaps[SMM.SHLMaps.Size() - 1];
+            return uint64_t(Sheet.Coeffs.Size()) * sizeof(float) + uint64_t(Sheet.Indices.Size()) * sizeof(unsigned short);
+        }
+        unsigned long GetSheetCount(const LightMapManT& LMM) { return LMM.Bitmaps.Size(); }
+        unsigned long GetSheetCount(const SHLMapManT& SMM) { return SMM.SHLMaps.Size(); }
+
+        // Both managers place requests the same way and report through the same numbers. A
+        // request that opens a sheet spends the sheet's memory from the budget.
+        template<class ManT, class InfoT> bool Place(ManT& Man, InfoT& Info, unsigned short& SheetNr, LoadBudgetT* Budget,
+                                                     const char* What)
         {
             unsigned long Nr = 0, PosS = 0, PosT = 0;
+            const unsigned long SheetsBefore = GetSheetCount(Man);
             if (!Man.Allocate(Info.SizeS, Info.SizeT, Nr, PosS, PosT)) return false;
+            if (Budget && GetSheetCount(Man) > SheetsBefore) Budget->Spend(GetLastSheetBytes(Man), What);
 
             SheetNr   = static_cast<unsigned short>(Nr);
             Info.PosS = static_cast<unsigned short>(PosS);
@@ -39,13 +54,13 @@ namespace zn::SceneGraph
         uint64_t SHLTexelBytes() { return HasRepresentatives() ? 2 : uint64_t(GetSHLCoeffsPerTexel()) * 4; }
     }
 
-    bool ReadLightMap(std::istream& InFile, LightMapManT& LMM, LightMapInfoT& Info)
+    bool ReadLightMap(std::istream& InFile, LightMapManT& LMM, LightMapInfoT& Info, LoadBudgetT* Budget)
     {
         Info.SizeS = ReadUInt16(InFile);
         Info.SizeT = ReadUInt16(InFile);
         if (FitsInSheet(Info.SizeS, Info.SizeT)) RequireBytes(InFile, uint64_t(Info.SizeS) * Info.SizeT * (3 + 4));
 
-        if (!Place(LMM, Info, Info.LightMapNr))
+        if (!Place(LMM, Info, Info.LightMapNr, Budget, "lightmap sheets"))
         {
             std::printf("Could not allocate LightMap.\n");
             return false;
@@ -93,13 +108,13 @@ namespace zn::SceneGraph
                 }
     }
 
-    bool ReadSHLMap(std::istream& InFile, SHLMapManT& SMM, SHLMapInfoT& Info)
+    bool ReadSHLMap(std::istream& InFile, SHLMapManT& SMM, SHLMapInfoT& Info, LoadBudgetT* Budget)
     {
         Info.SizeS = ReadUInt16(InFile);
         Info.SizeT = ReadUInt16(InFile);
         if (FitsInSheet(Info.SizeS, Info.SizeT)) RequireBytes(InFile, uint64_t(Info.SizeS) * Info.SizeT * SHLTexelBytes());
 
-        if (!Place(SMM, Info, Info.SHLMapNr))
+        if (!Place(SMM, Info, Info.SHLMapNr, Budget, "SHL sheets"))
         {
             std::printf("Could not allocate SHLMap.\n");
             return false;

@@ -96,6 +96,9 @@ namespace zn::SceneGraph
     {
         std::string Str;
         std::getline(InFile, Str, '\0');
+
+        // Reaching the end means that the NUL was not there: the string is cut, not complete.
+        if (InFile.eof()) InFile.setstate(std::ios::failbit);
         return Str;
     }
 

@@ -21,8 +21,8 @@ namespace zn::SceneGraph
     float    ReadFloat(std::istream& InFile);
     double   ReadDouble(std::istream& InFile);
 
-    // The bytes up to the first NUL, which is consumed but not returned; at the end of the
-    // stream, the bytes read so far.
+    // The bytes up to the first NUL, which is consumed but not returned. A stream that ends
+    // before the NUL gives the bytes read so far and is left failed: the string was cut.
     std::string ReadCString(std::istream& InFile);
 
     Vector3T<double> ReadRawVector3d(std::istream& InFile);

@@ -19,7 +19,7 @@ namespace zn::TerrainHeightMaps
 
     void CheckSides(int64_t SizeX, int64_t SizeY)
     {
-        if (SizeX != SizeY || SizeX < 3 || SizeX > 32769 || GetSideExponent(uint64_t(SizeX)) == 0)
+        if (SizeX != SizeY || SizeX < 3 || SizeX > TerrainT::MaxSideLength || GetSideExponent(uint64_t(SizeX)) == 0)
             throw BitmapT::LoadErrorT();
     }
 

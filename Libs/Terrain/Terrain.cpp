@@ -19,7 +19,7 @@ TerrainT::TerrainT()
 TerrainT::TerrainT(const unsigned short* Heights, unsigned long SideLength_, const BoundingBox3T<float>& Box_)
 {
     const uint32_t n = GetSideExponent(SideLength_);
-    if (n == 0 || SideLength_ > UINT32_MAX) throw InitError();
+    if (n == 0 || SideLength_ > MaxSideLength) throw InitError();
 
     SideLength = uint32_t(SideLength_);
     NumLevels  = 2 * n;
@@ -44,7 +44,7 @@ void TerrainT::LoadHeightMap(const char* HeightMapName)
     uint32_t SizeY = 0;
     zn::TerrainHeightMaps::Load(HeightMapName, Vertices, SizeX, SizeY);
 
-    if (SizeX != SizeY || SizeX < 3 || SizeX > 32769) throw BitmapT::LoadErrorT();
+    if (SizeX != SizeY || SizeX < 3 || SizeX > MaxSideLength) throw BitmapT::LoadErrorT();
 
     uint32_t n = 1;
     while ((uint32_t(1) << n) + 1 < SizeX) n++;

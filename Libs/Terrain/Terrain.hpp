@@ -45,11 +45,14 @@ public:
         Plane3T<float>  planes[5];   // view frustum; p is inside plane k when planes[k].Dist - dot(Normal, p) >= 0
     };
 
+    // The largest side of a grid, from heights or from a heightmap file: 2^15 + 1.
+    static constexpr uint32_t MaxSideLength = 32769;
+
     // A flat 3 x 3 placeholder from -1 to 1 in x and y at height 0, meant to be assigned over.
     TerrainT();
 
     // SideLength^2 heights, row-major (row along y, column along x), 0..65535 mapped onto the
-    // box's z range. A side that is not 2^n + 1 (n >= 1) throws InitError.
+    // box's z range. A side that is not 2^n + 1 (n >= 1) or above MaxSideLength throws InitError.
     TerrainT(const unsigned short* Heights, unsigned long SideLength, const BoundingBox3T<float>& Box);
 
     // Loads the heights from a Terragen ".ter", PGM ".pgm" or bitmap file when HeightMapName is not

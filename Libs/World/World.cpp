@@ -5,11 +5,14 @@
 
 #include "SceneGraph/BspTreeNode.hpp"
 #include "SceneGraph/Globals.hpp"
+#include "SceneGraph/LoadBudget.hpp"
 #include "SceneGraph/NodeFactory.hpp"
 #include "SceneGraph/SerializationPool.hpp"
 #include "SceneGraph/Stream.hpp"
+#include "Terrain/HeightMap.hpp"
 
 #include "Core/Math3D/Errors.hpp"
+#include "Core/Util/AllocationFailure.hpp"
 #include "MaterialSystem/MaterialManager.hpp"
 
 #include <filesystem>
@@ -26,6 +29,11 @@ namespace
     constexpr uint32_t MinPointLightBytes  = 3 * 24 + 4;
     constexpr uint32_t MinEntityBytes      = 4 + 4 + 8 + 1 + 24 + 4;   // "BspTree" is at least 8 bytes
     constexpr uint32_t MinPropertyBytes    = 2;
+
+    bool IsTerrainSideLength(uint32_t Side)
+    {
+        return Side <= TerrainT::MaxSideLength && zn::TerrainHeightMaps::GetSideExponent(Side) != 0;
+    }
 
     // Throws when the stream has failed: a value was read past the end.
     void RequireComplete(const std::istream& InFile, const char* Message)
@@ -68,6 +76,10 @@ namespace
         const std::string MaterialName = ReadCString(InFile);
         RequireComplete(InFile, "The world file ends inside a terrain record.");
 
+        // The side first: its square could wrap the size of the heights.
+        if (!IsTerrainSideLength(Terrain->SideLength))
+            throw WorldT::LoadErrorT("A terrain of the world file has a side length that is not a power of two plus one.");
+
         const uint64_t NumHeights = uint64_t(Terrain->SideLength) * Terrain->SideLength;
         RequireBytes(InFile, NumHeights * 2);
 
@@ -77,9 +89,6 @@ namespace
         Terrain->HeightData.PushBackEmptyExact(static_cast<unsigned long>(NumHeights));
         for (unsigned long i = 0; i < Terrain->HeightData.Size(); i++) Terrain->HeightData[i] = ReadUInt16(InFile);
         RequireComplete(InFile, "The world file ends inside a terrain record.");
-
-        if (Terrain->HeightData.Size() == 0)
-            throw WorldT::LoadErrorT("A terrain of the world file has a side length that is not a power of two plus one.");
 
         try
         {
@@ -112,9 +121,9 @@ namespace
 
     // The root node of a scope: it must be a BSP tree.
     BspTreeNodeT* ReadRootNode(std::istream& InFile, SerializationPoolT& Pool, WorldT& World, const ArrayT<TerrainT*>& TerrainPtrs,
-                               const char* Message)
+                               LoadBudgetT& Budget, const char* Message)
     {
-        std::unique_ptr<GenericNodeT> Node(ReadNode(InFile, Pool, World.LightMapMan, World.SHLMapMan, World.PlantDescrMan, TerrainPtrs));
+        std::unique_ptr<GenericNodeT> Node(ReadNode(InFile, Pool, World.LightMapMan, World.SHLMapMan, World.PlantDescrMan, TerrainPtrs, &Budget));
         BspTreeNodeT* const Tree = dynamic_cast<BspTreeNodeT*>(Node.get());
         if (!Tree) throw WorldT::LoadErrorT(Message);
 
@@ -122,14 +131,14 @@ namespace
         return Tree;
     }
 
-    std::unique_ptr<MapEntityT> ReadGameEntity(std::istream& InFile, SerializationPoolT& Pool, WorldT& World)
+    std::unique_ptr<MapEntityT> ReadGameEntity(std::istream& InFile, SerializationPoolT& Pool, WorldT& World, LoadBudgetT& Budget)
     {
         auto Entity = std::make_unique<MapEntityT>(ReadUInt32(InFile));
 
         ArrayT<TerrainT*> TerrainPtrs;
         ReadTerrains(InFile, Entity->Terrains, TerrainPtrs);
 
-        Entity->BspTree = ReadRootNode(InFile, Pool, World, TerrainPtrs, "Could not read scene graph bsp tree node for game entity!");
+        Entity->BspTree = ReadRootNode(InFile, Pool, World, TerrainPtrs, Budget, "Could not read scene graph bsp tree node for game entity!");
 
         if (ReadUInt8(InFile) != 0) Entity->CollModel = zn::WorldFile::ReadCollisionModel(InFile, Pool, Entity->Terrains);
 
@@ -168,7 +177,7 @@ WorldT::WorldT(std::istream* InFile, const char* FileName, ProgressFuncT Progres
 {
     try
     {
-        if (InFile) Load(*InFile, ProgressFunc);
+        if (InFile) Load(*InFile, FileName, ProgressFunc);
         else        Load(FileName, ProgressFunc);
     }
     catch (const Math3DErrorE&)
@@ -179,7 +188,9 @@ WorldT::WorldT(std::istream* InFile, const char* FileName, ProgressFuncT Progres
     }
     catch (...)
     {
+        // Whatever a record asks for beyond the budgets ends this load alone, never the program.
         DeleteContents();
+        if (zn::IsAllocationFailure()) throw LoadErrorT("The world file needs more memory than there is.");
         throw;
     }
 }
@@ -209,10 +220,10 @@ void WorldT::Load(const char* FileName, ProgressFuncT ProgressFunc)
 
     std::ifstream InFile(FileName, std::ios::binary);
     if (!InFile) throw LoadErrorT("Unable to open Zenthra world file.");
-    Load(InFile, ProgressFunc);
+    Load(InFile, FileName, ProgressFunc);
 }
 
-void WorldT::Load(std::istream& InFile, ProgressFuncT ProgressFunc)
+void WorldT::Load(std::istream& InFile, const char* FileName, ProgressFuncT ProgressFunc)
 {
     InFile.seekg(0, std::ios::end);
     const std::streamoff Size = InFile.tellg();
@@ -230,6 +241,7 @@ void WorldT::Load(std::istream& InFile, ProgressFuncT ProgressFunc)
     if (!InFile || Version != zn::WorldFile::Version) throw LoadErrorT("Invalid file version. Current version is 28.");
 
     SerializationPoolT Pool;
+    LoadBudgetT        Budget(FileName ? FileName : "", Size > 0 ? uint64_t(Size) : 0);
 
     LightMapPatchSize       = ReadFloat(InFile);
     SHLBands                = ReadUInt8(InFile);
@@ -240,7 +252,7 @@ void WorldT::Load(std::istream& InFile, ProgressFuncT ProgressFunc)
     ArrayT<TerrainT*> TerrainPtrs;
     ReadTerrains(InFile, Terrains, TerrainPtrs);
 
-    BspTree   = ReadRootNode(InFile, Pool, *this, TerrainPtrs, "Could not read scene graph bsp tree node!");
+    BspTree   = ReadRootNode(InFile, Pool, *this, TerrainPtrs, Budget, "Could not read scene graph bsp tree node!");
     CollModel = zn::WorldFile::ReadCollisionModel(InFile, Pool, Terrains);
     SHLMapMan.ReadSHLRepresentatives(InFile);
 
@@ -274,7 +286,7 @@ void WorldT::Load(std::istream& InFile, ProgressFuncT ProgressFunc)
     Progress.Report("Reading Game Entities.");
     for (uint32_t i = 0; i < NumEntities; i++)
     {
-        std::unique_ptr<MapEntityT> Entity = ReadGameEntity(InFile, Pool, *this);
+        std::unique_ptr<MapEntityT> Entity = ReadGameEntity(InFile, Pool, *this, Budget);
         GameEntities.PushBack(Entity.release());
     }
 

@@ -108,7 +108,7 @@ public:
 private:
     WorldT(std::istream* InFile, const char* FileName, ProgressFuncT ProgressFunc);   // the file by name when NULL
     void Load(const char* FileName, ProgressFuncT ProgressFunc);
-    void Load(std::istream& InFile, ProgressFuncT ProgressFunc);
+    void Load(std::istream& InFile, const char* FileName, ProgressFuncT ProgressFunc);
     void DeleteContents();
 };
 

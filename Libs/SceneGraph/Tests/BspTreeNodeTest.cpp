@@ -455,6 +455,7 @@ TEST_F(BspTreeNodeTest, IndicesOutOfRangeFailTheLoad)
         { "face beyond the faces",        [](BspTreeNodeT& T) { T.Leaves[2].FaceChildrenSet[0] = 5; } },
         { "other child beyond them",      [](BspTreeNodeT& T) { T.Leaves[0].OtherChildrenSet[0] = 1; } },
         { "draw vertex beyond them",      [](BspTreeNodeT& T) { T.FaceChildren[4]->DrawIndices[2] = 17; } },
+        { "no leaves at all",             [](BspTreeNodeT& T) { T.Nodes.Clear(); T.Leaves.Clear(); T.PVS.Clear(); } },
     };
     for (const CaseT& C : Cases)
     {
@@ -473,9 +474,13 @@ TEST_F(BspTreeNodeTest, IndicesOutOfRangeFailTheLoad)
         WriteUInt32(Out, 0);
         WriteUInt32(Out, 1);
         Out << Nested;
+        WriteUInt32(Out, 0);   // no draw vertices, no inner nodes
         WriteUInt32(Out, 0);
-        WriteUInt32(Out, 0);
-        WriteUInt32(Out, 0);
+        WriteUInt32(Out, 1);   // one empty leaf and its PVS word
+        for (int k = 0; k < 3; k++) WriteUInt32(Out, 0);
+        for (int k = 0; k < 6; k++) WriteDouble(Out, 0.0);
+        WriteUInt8(Out, 1);
+        WriteUInt32(Out, 1);
         Nested = Out.str();
         if (i == 50) { EXPECT_NE(ReadBack(Nested).Node, nullptr); }   // deep, but not too deep
     }

@@ -5,6 +5,7 @@
 #include "World/WorldManager.hpp"
 
 #include "ClipSys/CollisionModelStatic.hpp"
+#include "SceneGraph/BezierPatchNode.hpp"
 #include "SceneGraph/BspTreeNode.hpp"
 #include "SceneGraph/FaceNode.hpp"
 #include "SceneGraph/Globals.hpp"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -227,6 +229,9 @@ namespace
         ArrayT<WorldBuilder::TerrainRecordT> Terrains;
         bool                 EntityCollision = true;
         std::function<void(WorldFileWriterT&)> Properties;   // writes the entity's properties
+        bool                 RootWithoutLeaves = false;
+        std::function<void(BspTreeNodeT&)> AddChildren;      // puts nodes into the world's tree
+        uint64_t             PadTo = 0;                      // zeros after the end, as a sparse file
     };
 
     std::string WriteSmallWorld(const SmallWorldT& W, LightMapManT& LMM, SHLMapManT& SMM, MaterialT* Material)
@@ -249,10 +254,18 @@ namespace
         Tree.Leaves.PushBack(Leaf);
         Tree.PVS.PushBack(1);
 
+        BspTreeNodeT Root;   // the world's own tree
+        if (!W.RootWithoutLeaves)
+        {
+            Root.Leaves.PushBack(Leaf);
+            Root.PVS.PushBack(1);
+        }
+        if (W.AddChildren) W.AddChildren(Root);
+
         FaceNodeT Face(LMM, SMM);
         Face.Material = Material;
 
-        Writer.WriteNode(W.FaceAsRoot ? static_cast<const GenericNodeT&>(Face) : Tree);
+        Writer.WriteNode(W.FaceAsRoot ? static_cast<const GenericNodeT&>(Face) : Root);
         Writer.WriteCollisionModel(MapSourceEntityT());
         Writer.WriteFloats(W.Representatives);
 
@@ -281,6 +294,8 @@ namespace
         WorldBuilder::TerrainRecordT BadTerrain;
         BadTerrain.SideLength = 2;
         for (int i = 0; i < 4; i++) BadTerrain.Heights.PushBack(0);
+        WorldBuilder::TerrainRecordT HugeTerrain;   // its heights would follow as zeros
+        HugeTerrain.SideLength = 3037000500u;
 
         struct CaseT { const char* Name; std::function<void(SmallWorldT&)> Change; const char* Error; };
         const CaseT Cases[] =
@@ -295,6 +310,12 @@ namespace
             { "no entity collision", [](SmallWorldT& W) { W.EntityCollision = false; }, "" },
             { "terrain side 2",      [&](SmallWorldT& W) { W.Terrains.PushBack(BadTerrain); },
                                      "A terrain of the world file has a side length that is not a power of two plus one." },
+            // Twice its square wraps to 290 MB, which the file holds: the side is checked first.
+            { "terrain side 3037000500", [&](SmallWorldT& W) { W.Terrains.PushBack(HugeTerrain); W.PadTo = 300'000'000; },
+                                     "A terrain of the world file has a side length that is not a power of two plus one." },
+            { "terrain side 65537",  [&](SmallWorldT& W) { HugeTerrain.SideLength = 65537; W.Terrains.PushBack(HugeTerrain); },
+                                     "A terrain of the world file has a side length that is not a power of two plus one." },
+            { "root without leaves", [](SmallWorldT& W) { W.RootWithoutLeaves = true; }, "A bsp tree of the world file has no leaves." },
         };
 
         for (const CaseT& Case : Cases)
@@ -303,6 +324,7 @@ namespace
             SmallWorldT W;
             Case.Change(W);
             const std::string FileName = Temp.Write("Small.zw", WriteSmallWorld(W, LMM, SMM, Wall));
+            if (W.PadTo) std::filesystem::resize_file(FileName, W.PadTo);
             EXPECT_EQ(LoadError(FileName), Case.Error);
         }
     }
@@ -340,6 +362,60 @@ namespace
         EXPECT_EQ(Entity.Origin, Vector3T<double>(4, 5, 6));
         EXPECT_EQ(Entity.Properties.size(), 2u);
         EXPECT_EQ(Entity.Properties.at("name"), "second");
+    }
+
+    // Records that are each within their own limits but together would take far more memory than
+    // a file of their size can honestly need: the load's budget ends them, naming file and limit.
+    TEST_F(WorldTest, RecordsBeyondTheLoadsMemoryBudgetFailWithTheLimit)
+    {
+        LightMapManT LMM;
+        SHLMapManT   SMM;
+
+        struct CaseT { const char* Name; std::function<void(BspTreeNodeT&)> AddChildren; const char* What; };
+        const CaseT Cases[] =
+        {
+            // Eight patches at the finest mesh of one patch (256 x 256 vertices), 15 MB each: a
+            // kilometre wide and curved both ways, so that no row or column is flat.
+            { "fine patches", [&](BspTreeNodeT& Tree) {
+                  for (int i = 0; i < 8; i++)
+                  {
+                      auto Patch = std::make_unique<BezierPatchNodeT>(LMM);
+                      Patch->SizeX = Patch->SizeY = 3;
+                      for (int k = 0; k < 9; k++)
+                      {
+                          Patch->ControlPointsXYZ.PushBack(Vector3T<float>(float(k % 3) * 1e6f, float(k / 3) * 1e6f, float(k % 2) * 1e6f));
+                          Patch->ControlPointsUV.PushBack(Vector3T<float>());
+                      }
+                      Patch->SubdivsHorz = Patch->SubdivsVert = 255;
+                      Patch->Material = Wall;
+                      Tree.OtherChildren.PushBack(Patch.release());
+                  }
+              }, "Bezier patch meshes" },
+            // Lightmaps of 1 x 256 and 256 x 1 texels in turn: each opens a sheet of its own.
+            { "spoilt sheets", [&](BspTreeNodeT& Tree) {
+                  for (int i = 0; i < 200; i++)
+                  {
+                      auto Face = std::make_unique<FaceNodeT>(LMM, SMM);
+                      Face->Material = Wall;
+                      Face->LightMapInfo.LightMapNr = 0xFFFF;   // no sheet here: zeros are written
+                      Face->LightMapInfo.SizeS = i % 2 ? 256 : 1;
+                      Face->LightMapInfo.SizeT = i % 2 ? 1 : 256;
+                      Tree.FaceChildren.PushBack(Face.release());
+                  }
+              }, "lightmap sheets" },
+        };
+
+        for (const CaseT& Case : Cases)
+        {
+            SCOPED_TRACE(Case.Name);
+            SmallWorldT W;
+            W.AddChildren = Case.AddChildren;
+            const std::string FileName = Temp.Write("Heavy.zw", WriteSmallWorld(W, LMM, SMM, Wall));
+
+            const std::string Error = LoadError(FileName);
+            EXPECT_NE(Error.find("\"" + FileName + "\""), std::string::npos) << Error;
+            EXPECT_NE(Error.find(std::string(" MB for its ") + Case.What + " (64 MB and 16 bytes per byte of the file)."), std::string::npos) << Error;
+        }
     }
 
     TEST_F(WorldTest, TerrainWithUnknownMaterialLoadsWithoutMaterial)
@@ -381,6 +457,15 @@ namespace
         {
             SCOPED_TRACE(Length);
             EXPECT_NE(LoadError(Temp.Write("Cut.zw", Bytes.substr(0, Length))), "");
+        }
+
+        // The file ends with a string: without its NUL, or cut inside it, it is cut all the same.
+        ASSERT_EQ(Bytes.back(), '\0');
+        ASSERT_NE(Bytes[Bytes.size() - 2], '\0');
+        for (std::size_t Cut = 1; Cut <= 2; Cut++)
+        {
+            SCOPED_TRACE(Cut);
+            EXPECT_NE(LoadError(Temp.Write("Cut.zw", Bytes.substr(0, Bytes.size() - Cut))), "");
         }
     }
 
