@@ -3,9 +3,13 @@
 #include "MapFile.hpp"
 
 #include "Console/Console.hpp"
+#include "Core/Util/AllocationFailure.hpp"
 #include "Core/Math3D/Errors.hpp"
 #include "Core/TextParser/EndsWith.hpp"
 #include "Core/TextParser/TextParser.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zn::ClipSys
 {
@@ -47,8 +51,41 @@ namespace zn::ClipSys
         return Model;
     }
 
+    template<class BuildT> CollisionModelT* CollModelManImplT::BuildAndAdd(const std::string& Source, const std::string& FileName, BuildT Build)
+    {
+        std::string Reason;
+        try
+        {
+            return AddOwned(Build(), FileName);
+        }
+        catch (const Math3DErrorE& E)
+        {
+            // Brush faces or patch meshes that cannot be built (a degenerate plane, a patch grid
+            // of even size): the source is as unusable as a file that does not parse.
+            Reason = E.what();
+        }
+        catch (const CollisionModelStaticT::TooLargeE& E)
+        {
+            Reason = E.what();
+        }
+        catch (...)
+        {
+            if (!IsAllocationFailure()) throw;
+            Reason = "it needs more memory than there is.";
+        }
+        Console->Warning("Could not build the collision model of " + Source + ": " + Reason + "\n");
+        return nullptr;
+    }
+
     CollisionModelT* CollModelManImplT::AcquireModel(const BoundingBox3T<double>& BB, MaterialT* Material)
     {
+        for (int Axis = 0; Axis < 3; Axis++)
+            if (!std::isfinite(BB.Min[Axis]) || !std::isfinite(BB.Max[Axis]))
+            {
+                Console->Warning("Could not build the collision model of a box: its bounds are not finite.\n");
+                return nullptr;
+            }
+
         MapSourceBrushT Brush;
         const Vector3T<double> Normals[6] = { { -1, 0, 0 }, { 0, -1, 0 }, { 0, 0, -1 }, { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 } };
         const double           Dists[6]   = { -BB.Min.x, -BB.Min.y, -BB.Min.z, BB.Max.x, BB.Max.y, BB.Max.z };
@@ -64,16 +101,20 @@ namespace zn::ClipSys
 
         MapSourceEntityT Entity;
         Entity.Brushes.PushBack(Brush);
-        return AddOwned(std::make_unique<CollisionModelStaticT>(Entity, ArrayT<CollTerrainRefT>(), true), "");
+        return BuildAndAdd("a box", "", [&] { return std::make_unique<CollisionModelStaticT>(Entity, ArrayT<CollTerrainRefT>(), true); });
     }
 
     CollisionModelT* CollModelManImplT::AcquireModel(uint32_t Width, uint32_t Height, const ArrayT<Vector3T<double>>& Mesh, MaterialT* Material)
     {
-        return AddOwned(std::make_unique<CollisionModelStaticT>(Width, Height, Mesh, Material), "");
+        return BuildAndAdd("a mesh", "", [&] { return std::make_unique<CollisionModelStaticT>(Width, Height, Mesh, Material); });
     }
 
-    CollisionModelT* CollModelManImplT::AcquireModel(const std::string& FileName)
+    CollisionModelT* CollModelManImplT::AcquireModel(const std::string& Name)
     {
+        // Names come from data files, where '\' separates as '/' does.
+        std::string FileName = Name;
+        std::replace(FileName.begin(), FileName.end(), '\\', '/');
+
         for (ModelEntryT& Entry : Entries)
             if (!Entry.FileName.empty() && Entry.FileName == FileName)
             {
@@ -99,23 +140,25 @@ namespace zn::ClipSys
             return nullptr;
         }
 
+        std::unique_ptr<MapSourceEntityT> Entity;
         try
         {
-            const MapSourceEntityT Entity(0, TP);
-            return AddOwned(std::make_unique<CollisionModelStaticT>(Entity, ArrayT<CollTerrainRefT>(), true), FileName);
+            Entity = std::make_unique<MapSourceEntityT>(0, TP);
         }
         catch (const TextParserT::ParseError&)
         {
             Console->Warning(FormatString("Problem with parsing the collision model file \"%s\" near byte %lu (%.3f%%) of the file.\n",
                                           FileName.c_str(), (unsigned long)TP.GetReadPosByte(), 100.0 * TP.GetReadPosPercent()));
+            return nullptr;
         }
-        catch (const Math3DErrorE& E)
+        catch (...)
         {
-            // Brush faces or patch meshes that cannot be built (a degenerate plane, a patch grid
-            // of even size): the file is as unusable as one that does not parse.
-            Console->Warning("Could not build the collision model of file \"" + FileName + "\": " + E.what() + "\n");
+            if (!IsAllocationFailure()) throw;
+            Console->Warning("Could not read the collision model file \"" + FileName + "\": it needs more memory than there is.\n");
+            return nullptr;
         }
-        return nullptr;
+        return BuildAndAdd("file \"" + FileName + "\"", FileName,
+                           [&] { return std::make_unique<CollisionModelStaticT>(*Entity, ArrayT<CollTerrainRefT>(), true); });
     }
 
     const std::string& CollModelManImplT::GetModelFileName(const CollisionModelT* Model) const

@@ -39,6 +39,11 @@ namespace zn::ClipSys
         CollisionModelT* AddOwned(std::unique_ptr<CollisionModelT> Model, const std::string& FileName);
         CollisionModelT* LoadMapFile(const std::string& FileName);
 
+        // Builds a model with Build and registers it under FileName. A model that cannot be built
+        // (impossible geometry, beyond the model's limits, out of memory) gives a warning about
+        // Source and NULL: no exception reaches the game code.
+        template<class BuildT> CollisionModelT* BuildAndAdd(const std::string& Source, const std::string& FileName, BuildT Build);
+
         std::vector<ModelEntryT> Entries;   // in registration order, until one is removed
     };
 }

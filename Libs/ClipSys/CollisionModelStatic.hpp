@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 class MapSourceEntityT;
@@ -28,6 +29,19 @@ namespace zn::ClipSys
     {
     public:
         static constexpr uint32_t NoVertex = 0xFFFFFFFF;   // the fourth vertex of a triangle
+
+        // Far above any real model, and reached within a fraction of a second: a few bytes of
+        // patch can ask for millions of polygons, and small crowded polygons for ever more split
+        // nodes. Building beyond either limit throws TooLargeE.
+        static constexpr unsigned long MaxPolygons  = 1ul << 16;
+        static constexpr unsigned long MaxTreeNodes = 1ul << 18;
+
+        // A model that its source would make larger than the limits above; what() says which.
+        class TooLargeE : public std::runtime_error
+        {
+        public:
+            using std::runtime_error::runtime_error;
+        };
 
         struct NodeT;
         class  BulletAdapterT;   // CollisionModelStaticBulletAdapter.hpp
@@ -83,11 +97,12 @@ namespace zn::ClipSys
 
         // From the brushes and Bezier patches of a map source entity; a brush whose materials clip
         // nothing but portals is left out. Terrain references are copied. Math errors of building
-        // brush faces or patch meshes (Math3DErrorE) leave the constructor.
+        // brush faces or patch meshes (Math3DErrorE) and TooLargeE leave the constructor.
         CollisionModelStaticT(const MapSourceEntityT& Entity, const ArrayT<CollTerrainRefT>& Terrains, bool SweepBoxesAsHulls);
 
         // From a grid of Width x Height points, row after row, all with Material. Rows that Mesh
-        // does not hold completely are left out; a NULL material gives no polygons.
+        // does not hold completely are left out; a NULL material gives no polygons. Throws
+        // TooLargeE beyond the limits.
         CollisionModelStaticT(unsigned long Width, unsigned long Height, const ArrayT<Vector3T<double>>& Mesh, MaterialT* Material);
 
         // Reads the model's record of a world file; the record's tree indexes Terrains (copied).
@@ -155,6 +170,7 @@ namespace zn::ClipSys
         static unsigned long CheckCount;
 
         ItemPoolT<NodeT>                     NodePool;
+        unsigned long                        NrOfNodes = 0;   // taken from NodePool
         mutable ItemPoolT<uint32_t>          IndexPool;
         mutable ItemPoolT<SweepHullT::EdgeT> EdgePool;
         std::string                          Name;

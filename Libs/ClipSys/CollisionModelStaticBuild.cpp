@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 
 namespace zn::ClipSys
 {
@@ -47,6 +48,11 @@ namespace zn::ClipSys
         }
 
         int SignOf(double v) { return v > 1e-6 ? 1 : v < -1e-6 ? -1 : 0; }
+
+        [[noreturn]] void ThrowTooManyPolygons()
+        {
+            throw CollisionModelStaticT::TooLargeE("it would have more than " + std::to_string(CollisionModelStaticT::MaxPolygons) + " polygons.");
+        }
     }
 
     uint32_t GetClipFlags(const MaterialT* Material) { return Material ? Material->ClipFlags : 0; }
@@ -122,11 +128,17 @@ namespace zn::ClipSys
             for (unsigned long i = 0; i + 5 <= Source.ControlPoints.Size(); i += 5)
                 Coords.PushBack(Vector3T<double>(Source.ControlPoints[i], Source.ControlPoints[i + 1], Source.ControlPoints[i + 2]));
 
+            // A mesh has at least as many vertices as it has cells, and a cell gives at most two
+            // polygons: the mesh is bounded before it is made, the polygons as they are added.
             BezierPatchT<double> Patch(Source.Width, Source.Height, Coords);
             if (Source.SubdivsHorz > 0 && Source.SubdivsVert > 0)
+            {
+                const uint64_t Cells = uint64_t(Source.SubdivsHorz) * ((Source.Width - 1) / 2) * uint64_t(Source.SubdivsVert) * ((Source.Height - 1) / 2);
+                if (Cells > MaxPolygons) ThrowTooManyPolygons();
                 Patch.Subdivide((unsigned long)Source.SubdivsHorz, (unsigned long)Source.SubdivsVert, true);
+            }
             else
-                Patch.Subdivide(600.0, -1.0, true);
+                Patch.Subdivide(600.0, -1.0, true, MaxPolygons + 1);
 
             for (unsigned long r = 0; r + 1 < Patch.Height; r++)
                 for (unsigned long c = 0; c + 1 < Patch.Width; c++)
@@ -188,6 +200,7 @@ namespace zn::ClipSys
 
         void AddPolygon(uint32_t A, uint32_t B, uint32_t C, uint32_t D, MaterialT* Material)
         {
+            if (Model.Polygons.Size() >= MaxPolygons) ThrowTooManyPolygons();
             Model.Polygons.PushBackEmpty();
             PolygonT& Poly   = Model.Polygons[Model.Polygons.Size() - 1];
             Poly.Vertices[0] = A;

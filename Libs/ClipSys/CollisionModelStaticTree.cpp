@@ -5,6 +5,7 @@
 #include "MaterialSystem/Material.hpp"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace zn::ClipSys
@@ -121,6 +122,9 @@ namespace zn::ClipSys
 
     CollisionModelStaticT::NodeT* CollisionModelStaticT::NewNode(NodeT* Parent)
     {
+        if (NrOfNodes >= MaxTreeNodes) throw TooLargeE("its split tree would have more than " + std::to_string(MaxTreeNodes) + " nodes.");
+        NrOfNodes++;
+
         NodeT* Node  = NodePool.Alloc(1);
         Node->Parent = Parent;
         return Node;

@@ -3,6 +3,11 @@
 #include "ClipSys/CollModelManImpl.hpp"
 #include "ClipSys/TraceHit.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
 using namespace zn::ClipSys;
 using namespace zn::ClipSys::Testing;
 
@@ -94,6 +99,68 @@ namespace
         EXPECT_EQ(Manager.AcquireModel(Patch), nullptr);
         EXPECT_EQ(NewOutput(), "Warning: Could not build the collision model of file \"" + Patch + "\": Invalid operation.\n");
         EXPECT_EQ(Manager.GetModelCount(), 0u);
+    }
+
+    // A few bytes of patch that would make hundreds of thousands of polygons: the model's limit
+    // ends the build at once with the warning, not after minutes and gigabytes.
+    TEST_F(CollModelManTest, PatchesBeyondTheModelsLimitsGiveNullWithAWarning)
+    {
+        const auto PatchMap = [](const std::string& Subdivs, double Size)
+        {
+            std::string Text = "{\n PatchDef\n {\n  Walls/Stone\n  ( 0 )\n  ( 3 3 " + Subdivs + " )\n";
+            for (int r = 0; r < 3; r++)
+            {
+                Text += "  ";
+                for (int c = 0; c < 3; c++)
+                    Text += "( " + std::to_string(c * Size) + " " + std::to_string(r * Size) + " " + std::to_string((r * 3 + c) % 2 * Size) + " 0 0 ) ";
+                Text += "\n";
+            }
+            return Text + " }\n}\n";
+        };
+
+        const std::pair<const char*, std::string> Cases[] =
+        {
+            { "Curved.zmap", PatchMap("0 0", 1e6) },         // adaptive: ever finer to bend a million units
+            { "Fine.zmap",   PatchMap("1000 1000", 100) },   // fixed: a million cells
+        };
+        for (const auto& [Name, Text] : Cases)
+        {
+            SCOPED_TRACE(Name);
+            const std::string FileName = MapFile(Name, Text);
+            EXPECT_EQ(Manager.AcquireModel(FileName), nullptr);
+            EXPECT_EQ(NewOutput(), "Warning: Could not build the collision model of file \"" + FileName + "\": it would have more than " +
+                                   std::to_string(CollisionModelStaticT::MaxPolygons) + " polygons.\n");
+        }
+        EXPECT_EQ(Manager.GetModelCount(), 0u);
+    }
+
+    TEST_F(CollModelManTest, BoxesThatAreNotFiniteGiveNullWithAWarning)
+    {
+        const double Inf = std::numeric_limits<double>::infinity();
+        const auto   Raw = [](const Vector3dT& Min, const Vector3dT& Max) { BoundingBox3dT BB; BB.Min = Min; BB.Max = Max; return BB; };
+        for (const BoundingBox3dT& BB : { Raw(Vector3dT(0, 0, 0), Vector3dT(1, std::nan(""), 1)), Raw(Vector3dT(-Inf, 0, 0), Vector3dT(1, 1, 1)),
+                                          Raw(Vector3dT(0, 0, 0), Vector3dT(1, 1, Inf)) })
+        {
+            EXPECT_EQ(Manager.AcquireModel(BB, Players), nullptr);
+            EXPECT_EQ(NewOutput(), "Warning: Could not build the collision model of a box: its bounds are not finite.\n");
+        }
+        EXPECT_EQ(Manager.GetModelCount(), 0u);
+    }
+
+    TEST_F(CollModelManTest, BackslashesInTheFileNameSeparateAsSlashes)
+    {
+        MapFile("Models/Box.zmap", BoxMap);
+        const std::string Slashed = Temp / "Models/Box.zmap";
+        std::string Backslashed = Slashed;
+        std::replace(Backslashed.begin(), Backslashed.end(), '/', '\\');
+
+        CollisionModelT* Model = Manager.AcquireModel(Backslashed);
+        ASSERT_NE(Model, nullptr);
+        EXPECT_EQ(Manager.AcquireModel(Slashed), Model);   // one file, one model
+        EXPECT_EQ(Manager.GetModelFileName(Model), Slashed);
+        Manager.ReleaseModel(Model);
+        Manager.ReleaseModel(Model);
+        EXPECT_EQ(Output.GetBuffer(), "");
     }
 
     TEST_F(CollModelManTest, ExternalModelIsCountedButNeverDeleted)

@@ -194,13 +194,14 @@ template<class T> void BezierPatchT<T>::Subdivide(unsigned long SubdivsHorz, uns
     NormalizeTangentSpace();
 }
 
-template<class T> void BezierPatchT<T>::Subdivide(T MaxError, T MaxLength, bool DoOptimizeFlat)
+template<class T> void BezierPatchT<T>::Subdivide(T MaxError, T MaxLength, bool DoOptimizeFlat, unsigned long MaxVertices)
 {
     if (!IsValidGrid()) throw InvalidOperationE();
 
-    SplitColumnsByError(MaxError * MaxError, MaxLength);
+    MaxVertices = std::min(MaxVertices, MaxMeshVertices);
+    SplitColumnsByError(MaxError * MaxError, MaxLength, MaxVertices);
     Transpose();
-    SplitColumnsByError(MaxError * MaxError, MaxLength);
+    SplitColumnsByError(MaxError * MaxError, MaxLength, MaxVertices);
     Transpose();
     MoveInBetweenPointsOntoSurface();
 
@@ -222,7 +223,7 @@ template<class T> void BezierPatchT<T>::Transpose()
 
 // Each column triple that bulges too much, or whose control points lie too far apart, becomes
 // two triples, and the left one is tested again before the right one: depth first.
-template<class T> void BezierPatchT<T>::SplitColumnsByError(T MaxErrorSqr, T MaxLength)
+template<class T> void BezierPatchT<T>::SplitColumnsByError(T MaxErrorSqr, T MaxLength, unsigned long MaxVertices)
 {
     const auto NeedsSplit = [&](const ColumnT<T>& C0, const ColumnT<T>& C1, const ColumnT<T>& C2)
     {
@@ -253,7 +254,7 @@ template<class T> void BezierPatchT<T>::SplitColumnsByError(T MaxErrorSqr, T Max
             TripleT Triple = std::move(Pending.back());
             Pending.pop_back();
 
-            if (FitsMeshLimit(NewWidth + 2, Height, MaxMeshVertices) && NeedsSplit(Triple.C0, Triple.C1, Triple.C2))
+            if (FitsMeshLimit(NewWidth + 2, Height, MaxVertices) && NeedsSplit(Triple.C0, Triple.C1, Triple.C2))
             {
                 const ColumnT<T> A = AverageColumns(Triple.C0, Triple.C1);
                 const ColumnT<T> B = AverageColumns(Triple.C1, Triple.C2);
@@ -367,6 +368,9 @@ template<class T> void BezierPatchT<T>::InsertLinearColumns(T MaxLengthSqr)
 
 template<class T> void BezierPatchT<T>::ForceLinearMaxLength(T MaxLength) requires std::same_as<T, float>
 {
+    // Squared, a length of 0 or less would ask for every gap to be split until the mesh is full.
+    if (!(MaxLength > 0)) return;
+
     InsertLinearColumns(MaxLength * MaxLength);
     Transpose();
     InsertLinearColumns(MaxLength * MaxLength);
@@ -470,7 +474,7 @@ template<class T> bool BezierPatchT<T>::WrapsVert() const requires std::same_as<
 // Member by member, so that each instance gets only the operations it has.
 template BezierPatchT<float>::BezierPatchT(unsigned long, unsigned long, const ArrayT<Vector3T<float>>&, const ArrayT<Vector3T<float>>&);
 template void  BezierPatchT<float>::Subdivide(unsigned long, unsigned long, bool);
-template void  BezierPatchT<float>::Subdivide(float, float, bool);
+template void  BezierPatchT<float>::Subdivide(float, float, bool, unsigned long);
 template void  BezierPatchT<float>::ForceLinearMaxLength(float);
 template void  BezierPatchT<float>::ComputeTangentSpace();
 template float BezierPatchT<float>::GetElementArea(unsigned long, unsigned long) const;
@@ -479,4 +483,4 @@ template bool  BezierPatchT<float>::WrapsVert() const;
 
 template BezierPatchT<double>::BezierPatchT(unsigned long, unsigned long, const ArrayT<Vector3T<double>>&);
 template void  BezierPatchT<double>::Subdivide(unsigned long, unsigned long, bool);
-template void  BezierPatchT<double>::Subdivide(double, double, bool);
+template void  BezierPatchT<double>::Subdivide(double, double, bool, unsigned long);

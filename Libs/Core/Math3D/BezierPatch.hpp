@@ -54,10 +54,11 @@ public:
 
     // Splits patches in place until each bulges by at most MaxError and, when MaxLength > 0, no
     // control point is more than MaxLength from its neighbour; then moves the in-between points
-    // onto the surface. The grid must be valid.
-    void Subdivide(T MaxError, T MaxLength, bool DoOptimizeFlat = true);
+    // onto the surface. The grid must be valid. No split makes the mesh exceed MaxVertices.
+    void Subdivide(T MaxError, T MaxLength, bool DoOptimizeFlat = true, unsigned long MaxVertices = MaxMeshVertices);
 
-    // Inserts straight-line midpoints until neighbouring vertices are at most MaxLength apart.
+    // Inserts straight-line midpoints until neighbouring vertices are at most MaxLength apart. A
+    // MaxLength of 0 or less (or NaN) asks for nothing and leaves the mesh as it is.
     void ForceLinearMaxLength(T MaxLength) requires std::same_as<T, float>;
 
     // Normals and texture tangents of every vertex from the patches (zero where none exists).
@@ -76,7 +77,7 @@ private:
 
     bool IsValidGrid() const;
     void Transpose();   // rows become columns, so that every row rule is its column rule
-    void SplitColumnsByError(T MaxErrorSqr, T MaxLength);
+    void SplitColumnsByError(T MaxErrorSqr, T MaxLength, unsigned long MaxVertices);
     void InsertLinearColumns(T MaxLengthSqr);
     void RemoveFlatColumns(bool KeepAtExactLimit);
     void MoveInBetweenPointsOntoSurface();

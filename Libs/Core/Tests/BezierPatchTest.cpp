@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -236,6 +237,18 @@ TEST(BezierPatchT, ForceLinearMaxLengthInsertsMidpoints)
     {
         EXPECT_EQ(At(P, i, 1), Vector3fT(i * 2.5f, 2, 0));
         EXPECT_FLOAT_EQ(P.Mesh[i].TexCoord.x, i / 4.0f);
+    }
+}
+
+TEST(BezierPatchT, ForceLinearMaxLengthOfZeroOrLessChangesNothing)
+{
+    for (const float MaxLength : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        SCOPED_TRACE(MaxLength);
+        BezierPatchfT P = MakePatch(2, 2, [](unsigned long i, unsigned long j) { return Vector3fT(i * 10.0f, j * 2.0f, 0); });
+        P.ForceLinearMaxLength(MaxLength);
+        EXPECT_EQ(P.Width, 2u);
+        EXPECT_EQ(P.Height, 2u);
     }
 }
 
