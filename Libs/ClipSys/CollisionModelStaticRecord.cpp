@@ -8,6 +8,8 @@
 #include "SceneGraph/SerializationPool.hpp"
 #include "SceneGraph/Stream.hpp"
 
+#include <vector>
+
 namespace zn::ClipSys
 {
     using namespace zn::SceneGraph;
@@ -139,6 +141,7 @@ namespace zn::ClipSys
 
         const uint32_t NrOfSides = ReadCount(InFile, SideBytes);
         Sides.PushBackEmptyExact(NrOfSides);
+        std::vector<bool> LacksMaterial(NrOfSides, false);   // names a material that does not exist
         for (uint32_t i = 0; i < NrOfSides; i++)
         {
             SideT& Side            = Sides[i];
@@ -152,6 +155,7 @@ namespace zn::ClipSys
             Side.Vertices     = Count > 0 ? &SideVertIndices[First] : nullptr;
             Side.NrOfVertices = Count;
             Side.Material     = Mat.empty() ? nullptr : LookUpMaterial(Mat);
+            LacksMaterial[i]  = !Mat.empty() && !Side.Material;
         }
 
         SweepBoxesAsHulls = ReadUInt32(InFile) != 0;
@@ -171,6 +175,11 @@ namespace zn::ClipSys
             Brush.Sides     = Count > 0 ? &Sides[First] : nullptr;
             Brush.NrOfSides = Count;
             for (uint32_t s = 0; s < Count; s++) Brush.Contents |= GetClipFlags(Brush.Sides[s].Material);
+
+            // As a polygon or a terrain whose material is missing, such a brush clips nothing: rays
+            // would pass the side that lacks it while boxes stopped there.
+            for (uint32_t s = 0; s < Count; s++)
+                if (LacksMaterial[First + s]) Brush.Contents = 0;
         }
 
         const uint32_t NrOfPolygons = ReadCount(InFile, PolyBytes);

@@ -245,6 +245,29 @@ namespace
         EXPECT_EQ(Hit.Fraction, 1.0);
     }
 
+    // A brush side that names a missing material makes the brush clip nothing, for rays and
+    // boxes alike, as a polygon or terrain with a missing material does.
+    TEST_F(CollisionModelRecordTest, UnknownSideMaterialLoadsAndTheBrushClipsNothing)
+    {
+        RecordT Record;
+        Record.Sides[0].Mat = "Walls/Missing";   // the bottom, z = 0
+        Record.Sides[1].Mat = "Walls/Stone";
+        Record.Polys.clear();
+        Record.Nodes[1].P.clear();
+        const std::unique_ptr<ModelT> Model = Read(Record.Bytes(), Terrains);
+
+        EXPECT_EQ(Model->GetSides()[0].Material, nullptr);
+        EXPECT_EQ(Model->GetBrushes()[0].Contents, 0u);
+
+        const Vector3dT Start(10, 10, -50), Ray(0, 0, 100);
+        TraceHitT RayHit;
+        Model->TraceRay(Start, Ray, MaterialT::Clip_AllBlocking, RayHit);
+        TraceHitT BoxHit;
+        Model->TraceConvexSolid(MakeBoxHull(Box(-1, -1, -1, 1, 1, 1)), Start, Ray, MaterialT::Clip_AllBlocking, BoxHit);
+        EXPECT_EQ(RayHit.Fraction, 1.0);
+        EXPECT_EQ(BoxHit.Fraction, 1.0);
+    }
+
     TEST_F(CollisionModelRecordTest, InconsistentRecordFailsWithALoadError)
     {
         struct CaseT
