@@ -58,3 +58,24 @@ TEST(ForEachFileInDir, RegularFilesBySuffixInNameOrder)
     EXPECT_EQ(Walk(Dir + "/missing", ".zs", true), "");
     EXPECT_EQ(Walk("", ".zs", true), "");
 }
+
+// Links back up the tree, to the directory itself and across to a directory walked before: each
+// directory is walked once, so the walk ends and visits every file once.
+TEST(ForEachFileInDir, SymbolicLinkLoopsAreWalkedOnce)
+{
+    namespace fs = std::filesystem;
+    const zn::TempDirT Temp("zn_linkloop");
+    const fs::path&    Dir = Temp.Path();
+    Temp.Write("a/x.zs", "x");
+    Temp.Write("a/b/y.zs", "x");
+    fs::create_directory_symlink("../..", Dir / "a/b/up");
+    fs::create_directory_symlink(".", Dir / "a/self");
+    fs::create_directory_symlink(Dir / "a", Dir / "again");
+
+    std::string Visited;
+    zn::ForEachFileInDir(Dir.string(), ".zs", true, [&](const std::string& Path, const std::string&)
+    {
+        Visited += Path.substr(Dir.string().size()) + " ";
+    });
+    EXPECT_EQ(Visited, "/a/b/y.zs /a/x.zs ");
+}

@@ -270,6 +270,8 @@ TEST_F(MaterialManagerTest, DirectoriesAreWalkedSortedAndRecursively)
     Write("notes.txt", "n1 { }");
     fs::create_directories(Dir / "dir.zmat");   // a directory is never read as a script
     Write("dir.zmat/f.zmat", "f1 { }");
+    fs::create_directory_symlink("..", Dir / "sub/up");     // link loops are walked once
+    fs::create_directory_symlink(".", Dir / "sub/self");
 
     testing::internal::CaptureStdout();
     const ArrayT<MaterialT*> New = Manager.RegisterMaterialScriptsInDir(Dir.string(), "Games/Test/", true);
