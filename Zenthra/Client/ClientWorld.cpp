@@ -11,6 +11,7 @@
 #include "MaterialSystem/Renderer.hpp"
 
 #include <cmath>
+#include <cstdio>
 
 using zn::ClientWorldT;
 using MatSys::Renderer;
@@ -24,6 +25,29 @@ namespace
 
     // Each channel of a colour 0x00BBGGRR (red in the low byte), 0 to 1.
     float Channel(uint32_t Color, unsigned Shift) { return float((Color >> Shift) & 0xFF) / 255.0f; }
+
+    // Test and demo support: a view from a fixed place in place of the own player's eyes.
+    ConVarT cl_viewPoint("cl_viewPoint", "", 0,
+                         "When set to \"x y z heading pitch\" (world units, degrees), the world is drawn from there instead of from the player's eyes.",
+                         nullptr);
+
+    // The own state with the fixed view point's origin, heading and pitch, or unchanged when the
+    // variable holds no five numbers.
+    zn::GameSys::EntityStateBlockT GetViewState(const zn::GameSys::EntityStateBlockT& OwnState)
+    {
+        zn::GameSys::EntityStateBlockT View = OwnState;
+        double v[5];
+        if (std::sscanf(cl_viewPoint.GetValueString().c_str(), "%lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4]) != 5) return View;
+        for (const double x : v)
+            if (!std::isfinite(x)) return View;
+
+        const auto Angle = [](double Deg) { return uint16_t(long(std::lround(std::fmod(Deg, 360.0) / 360.0 * 65536.0)) & 0xFFFF); };
+        View.Origin  = Vector3T<double>(v[0], v[1], v[2]);
+        View.Heading = Angle(v[3]);
+        View.Pitch   = Angle(v[4]);
+        View.Bank    = 0;
+        return View;
+    }
 }
 
 ClientWorldT::ClientWorldT(ClientWorldLoaderI& Loader, const char* FileName, ClientWorldLoaderI::ProgressFuncT ProgressCallback,
@@ -174,10 +198,11 @@ const zn::GameSys::EntityStateBlockT* ClientWorldT::GetOwnEntityState(bool UsePr
     return Own ? &Own->State : nullptr;
 }
 
-void ClientWorldT::Draw(float FrameTime, const GameSys::EntityStateBlockT& OwnState) const
+void ClientWorldT::Draw(float FrameTime, const GameSys::EntityStateBlockT& PlayerState) const
 {
     if (!Renderer) return;
-    const Vector3T<double>& Origin = OwnState.Origin;
+    const GameSys::EntityStateBlockT OwnState = GetViewState(PlayerState);
+    const Vector3T<double>&          Origin   = OwnState.Origin;
 
     Renderer->SetMatrix(RendererI::ModelToWorld, MatrixT());
     Renderer->SetMatrix(RendererI::WorldToView, MatrixT::GetRotateXMatrix(-90.0f));

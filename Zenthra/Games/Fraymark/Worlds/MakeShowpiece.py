@@ -83,11 +83,11 @@ def patch(points, mat=METAL):
 
 
 def arch(x0, x1, y0, y1, z_foot, rise):
-    """A vault over x0 .. x1 that runs from y0 to y1; its underside faces down."""
-    xm, zt = (x0 + x1) / 2, z_foot + 2 * rise
+    """A vault over y0 .. y1 that runs from x0 to x1, seen from both sides."""
+    ym, zt = (y0 + y1) / 2, z_foot + 2 * rise
     rows = []
-    for k, y in enumerate((y0, (y0 + y1) / 2, y1)):
-        rows.append([(x1, y, z_foot, 0, k / 2), (xm, y, zt, 0.5, k / 2), (x0, y, z_foot, 1, k / 2)])
+    for k, x in enumerate((x0, (x0 + x1) / 2, x1)):
+        rows.append([(x, y0, z_foot, 0, k / 2), (x, ym, zt, 0.5, k / 2), (x, y1, z_foot, 1, k / 2)])
     patch(rows)
 
 
@@ -141,15 +141,15 @@ ground = terrain(496, 400, 1136, 1040, 72, 33)
 for seed, (x, y) in ((11, (720, 790)), (23, (944, 600))):
     plant("Plants/Showpiece/Tree.zpl", seed, x, y, ground(x, y) - 2)
 
-# Room B: an arch near its south wall, a pipe along its ceiling, the four models by its north wall.
-arch(600, 776, 40, 88, 0, 60)
+# Room B: a vault near its south wall, a pipe along its ceiling, the four models by its north wall.
+arch(620, 760, 30, 150, 0, 50)
 pipe(520, 860, 200, 130, 8)
 for i, (name, label) in enumerate((("Games/Fraymark/Models/Showpiece/Totem.md5", "totem"),
                                    ("Games/Fraymark/Models/Players/Trooper.mdl", "trooper"),
                                    ("Games/Fraymark/Models/Showpiece/Crate.ase", "crate"),
                                    ("Games/Fraymark/Models/Showpiece/Prism.lwo", "prism"))):
     z = 59 if label == "trooper" else 0                # the trooper's origin is at its eyes
-    model(name, label, 560 + i * 80, 340, z, 270, animate=1 if label == "totem" else 0)
+    model(name, label, 580 + i * 60, 330, z, 270, animate=1 if label == "totem" else 0)
 
 out.append("}\n")
 

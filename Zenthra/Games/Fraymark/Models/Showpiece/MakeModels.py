@@ -107,9 +107,9 @@ def lwo():
     def chunk(cid, body):
         return cid + struct.pack(">I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
 
-    # A triangle of side 30 around the vertical axis, 36 high (LightWave's y is up).
+    # A triangle of side 30 around the vertical axis, 36 high (the model pool keeps the file's z up).
     ring = [(15 * math.cos(a), 15 * math.sin(a)) for a in (math.radians(90 + 120 * k) for k in range(3))]
-    points = [(x, 0.0, z) for x, z in ring] + [(x, 36.0, z) for x, z in ring]
+    points = [(x, y, 0.0) for x, y in ring] + [(x, y, 36.0) for x, y in ring]
     polys = [(0, 1, 2), (5, 4, 3)] + [(k, (k + 1) % 3 + 3, k + 3) for k in range(3)] + [(k, (k + 1) % 3, (k + 1) % 3 + 3) for k in range(3)]
     pnts = b"".join(struct.pack(">3f", *p) for p in points)
     pols = b"FACE" + b"".join(struct.pack(">H", len(p)) + b"".join(struct.pack(">H", v) for v in p) for p in polys)
