@@ -80,6 +80,11 @@ namespace zn::ClipSys
             mutable unsigned long       NrOfVertIndices = 0;
             mutable const SweepHullT::EdgeT* Edges = nullptr;   // vertex index pairs
             mutable unsigned long       NrOfEdges = 0;
+
+            // The box that the planes of its six axis-aligned sides bound, found on first use by a
+            // trace: no trace can touch the brush outside it (moved out by the trace solid).
+            mutable int8_t                AxialBoxState = 0;   // 0 not looked for, 1 found, -1 missing
+            mutable BoundingBox3T<double> AxialBox;
         };
 
         struct NodeT
@@ -91,6 +96,11 @@ namespace zn::ClipSys
             ArrayT<const PolygonT*>   Polygons;
             ArrayT<const BrushT*>     Brushes;
             ArrayT<const CollTerrainRefT*> Terrains;
+
+            // The boxes of each run of PolygonChunk polygons of the list, made on first use by a
+            // trace, which passes over a whole run that it cannot reach.
+            static constexpr unsigned long PolygonChunk = 8;
+            mutable ArrayT<BoundingBox3T<double>> PolygonChunkBBs;
 
             bool IsLeaf() const { return Axis == -1; }
         };
@@ -142,6 +152,17 @@ namespace zn::ClipSys
         class BuilderT;
         struct TraceParamsT;
 
+        // What traces keep of each polygon, made on first use: its plane (as the traces build it
+        // from the first three vertices) and its box.
+        struct PolygonTraceDataT
+        {
+            Plane3T<double>       Plane;
+            bool                  HasPlane = false;   // false for collinear first vertices
+            BoundingBox3T<double> BB;
+        };
+        const PolygonTraceDataT& GetTraceData(const PolygonT& Poly) const;
+        bool TracePolygons(const TraceParamsT& Params, const NodeT& Node, TraceHitT& Result) const;   // false once the trace is spent
+
         NodeT* NewNode(NodeT* Parent);
         void   InitRootAndTree();   // all elements into the root, BB and Contents, then the tree
         void   ComputeBBAndContents();
@@ -184,6 +205,7 @@ namespace zn::ClipSys
         ArrayT<uint32_t>                     SideVertIndices;
         ArrayT<Vector3T<double>>             Vertices;
         ArrayT<CollTerrainRefT>              TerrainRefs;
+        mutable ArrayT<PolygonTraceDataT>    PolygonTraceData;   // by polygon index, once a trace needs it
         BulletAdapterPtrT                    BulletAdapter = NewBulletAdapter(*this);   // last: destroyed first
     };
 

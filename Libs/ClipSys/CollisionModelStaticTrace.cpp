@@ -8,6 +8,8 @@
 #include "Terrain/Terrain.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <cmath>
 #include <cstdint>
 #include <unordered_set>
@@ -150,6 +152,94 @@ namespace zn::ClipSys
             return true;
         }
 
+        // How far a trace's swept box is widened: far more than the 0.01 by which a hit may lie off
+        // a plane, plus any rounding, so that the box rejects only elements that cannot be hit.
+        constexpr double SweptBoxMargin = 1.0;
+
+        // The box of every position of the trace solid's reference point that can touch what the
+        // box test rejects: the segment's box grown by the solid's box (and the margin).
+        BoundingBox3T<double> GetSweptBox(const Vector3T<double>& Start, const Vector3T<double>& Ray, double Fraction,
+                                          const BoundingBox3T<double>& TraceBox)
+        {
+            const Vector3T<double> End = Start + Ray * Fraction;
+            BoundingBox3T<double>  Box(Start);
+            Box.Insert(End);
+            for (int a = 0; a < 3; a++)
+            {
+                Box.Min[a] += TraceBox.Min[a] - SweptBoxMargin;
+                Box.Max[a] += TraceBox.Max[a] + SweptBoxMargin;
+            }
+            return Box;
+        }
+
+        // Whether the boxes are apart along some axis (never so for NaN coordinates).
+        bool Apart(const BoundingBox3T<double>& A, const BoundingBox3T<double>& B)
+        {
+            for (int a = 0; a < 3; a++)
+                if (A.Max[a] < B.Min[a] || A.Min[a] > B.Max[a]) return true;
+            return false;
+        }
+
+        // The half-line from Origin along Dir, for testing many boxes against it.
+        struct HalfLineT
+        {
+            HalfLineT(const Vector3T<double>& Origin_, const Vector3T<double>& Dir_) : Origin(Origin_), Dir(Dir_)
+            {
+                for (int a = 0; a < 3; a++) InvDir[a] = Dir[a] == 0 ? 0.0 : 1.0 / Dir[a];
+            }
+
+            // Whether it passes through Box grown by the margin (true for NaN coordinates, which
+            // decide nothing). The margin dwarfs the rounding of the reciprocals.
+            bool Meets(const BoundingBox3T<double>& Box) const
+            {
+                double Enter = 0.0, Leave = std::numeric_limits<double>::infinity();
+                for (int a = 0; a < 3; a++)
+                {
+                    const double Lo = Box.Min[a] - SweptBoxMargin, Hi = Box.Max[a] + SweptBoxMargin;
+                    if (Dir[a] == 0)
+                    {
+                        if (Origin[a] < Lo || Origin[a] > Hi) return false;
+                        continue;
+                    }
+                    double t1 = (Lo - Origin[a]) * InvDir[a], t2 = (Hi - Origin[a]) * InvDir[a];
+                    if (t1 > t2) std::swap(t1, t2);
+                    if (t1 > Enter) Enter = t1;
+                    if (t2 < Leave) Leave = t2;
+                    if (Enter > Leave) return false;
+                }
+                return true;
+            }
+
+            Vector3T<double> Origin, Dir;
+            double           InvDir[3];
+        };
+
+        // 0 .. 2 for the normals +x, +y, +z, 3 .. 5 for -x, -y, -z, -1 for any other.
+        int GetAxialIndex(const Vector3T<double>& N)
+        {
+            for (int a = 0; a < 3; a++)
+            {
+                const int b = (a + 1) % 3, c = (a + 2) % 3;
+                if (N[b] != 0 || N[c] != 0) continue;
+                if (N[a] == 1) return a;
+                if (N[a] == -1) return 3 + a;
+            }
+            return -1;
+        }
+
+        // Whether the solid has the six axis-aligned planes. Their mirrors keep a hull sweep
+        // within the box of the obstacle's vertices grown by the solid's box.
+        bool HasAxialPlanes(const SweepHullT& Solid)
+        {
+            bool Found[6] = {};
+            for (unsigned long i = 0; i < Solid.Planes.Size(); i++)
+            {
+                const int k = GetAxialIndex(Solid.Planes[i].Normal);
+                if (k >= 0) Found[k] = true;
+            }
+            return std::all_of(std::begin(Found), std::end(Found), [](bool f) { return f; });
+        }
+
         // How many points lie above, below and on the plane (N, dot(N, Origin)).
         struct SideCountT
         {
@@ -179,22 +269,27 @@ namespace zn::ClipSys
         Vector3T<double>      Ray;
         uint32_t              ClipMask;
         unsigned long         Query;
+        BoundingBox3T<double> SweptBox;              // where elements can be hit at all (GetSweptBox)
+        bool                  SolidHasAxialPlanes;   // so that the swept box also bounds polygon hulls
     };
 
     void CollisionModelStaticT::TraceRay(const Vector3T<double>& Start, const Vector3T<double>& Ray, uint32_t ClipMask, TraceHitT& Result) const
     {
         static const SweepHullT NoSolid;
-        const TraceParamsT Params{ true, NoSolid, BoundingBox3T<double>(Vector3T<double>()), Start, Ray, ClipMask, NewQuery() };
+        const BoundingBox3T<double> Point(Vector3T<double>(0, 0, 0));
+        const TraceParamsT Params{ true, NoSolid, Point, Start, Ray, ClipMask, NewQuery(), GetSweptBox(Start, Ray, Result.Fraction, Point), false };
         TraceRecursive(Params, Result);
     }
 
     void CollisionModelStaticT::TraceConvexSolid(const SweepHullT& TraceSolid, const Vector3T<double>& Start, const Vector3T<double>& Ray,
                                                  uint32_t ClipMask, TraceHitT& Result) const
     {
-        const TraceParamsT Params{ false, TraceSolid, BoundingBox3T<double>(TraceSolid.Vertices), Start, Ray, ClipMask, NewQuery() };
-
         // A solid without vertices hits nothing (terrains included).
-        if (TraceSolid.Vertices.Size() == 0) return;
+        if (TraceSolid.Vertices.Size() == 0) { NewQuery(); return; }
+
+        const BoundingBox3T<double> TraceBox(TraceSolid.Vertices);
+        const TraceParamsT Params{ false, TraceSolid, TraceBox, Start, Ray, ClipMask, NewQuery(),
+                                   GetSweptBox(Start, Ray, Result.Fraction, TraceBox), HasAxialPlanes(TraceSolid) };
         TraceRecursive(Params, Result);
     }
 
@@ -222,7 +317,7 @@ namespace zn::ClipSys
             while (Node && P.FracStart < Result.Fraction)
             {
                 if (!TestUnvisited(Node->Brushes, Params.Query, Result, [&](const BrushT& B) { TraceBrush(Params, B, Result); }) ||
-                    !TestUnvisited(Node->Polygons, Params.Query, Result, [&](const PolygonT& P) { TracePolygon(Params, P, Result); }) ||
+                    !TracePolygons(Params, *Node, Result) ||
                     !TestUnvisited(Node->Terrains, Params.Query, Result, [&](const CollTerrainRefT& R) { TraceTerrain(Params, R, Result); }))
                     return;
 
@@ -262,9 +357,32 @@ namespace zn::ClipSys
         }
     }
 
+    // The box that the brush's axis-aligned sides bound, when it has all six. Every test of a
+    // brush counts a hit or a start inside only where the moved point is within 0.01 of each of
+    // its planes (moved out by the solid's offsets), so never outside this box grown by the solid.
+    static bool GetAxialBox(const CollisionModelStaticT::BrushT& Brush)
+    {
+        if (Brush.AxialBoxState != 0) return Brush.AxialBoxState > 0;
+
+        bool                  Found[6] = {};
+        BoundingBox3T<double> Box(Vector3T<double>(0, 0, 0));
+        for (unsigned long i = 0; i < Brush.NrOfSides; i++)
+        {
+            const int k = GetAxialIndex(Brush.Sides[i].Plane.Normal);
+            if (k < 0 || Found[k]) continue;
+            Found[k] = true;
+            if (k < 3) Box.Max[k] = Brush.Sides[i].Plane.Dist;
+            else       Box.Min[k - 3] = -Brush.Sides[i].Plane.Dist;
+        }
+        Brush.AxialBox      = Box;
+        Brush.AxialBoxState = std::all_of(std::begin(Found), std::end(Found), [](bool f) { return f; }) ? 1 : -1;
+        return Brush.AxialBoxState > 0;
+    }
+
     void CollisionModelStaticT::TraceBrush(const TraceParamsT& Params, const BrushT& Brush, TraceHitT& Result) const
     {
         if ((Brush.Contents & Params.ClipMask) == 0) return;
+        if (GetAxialBox(Brush) && Apart(Params.SweptBox, Brush.AxialBox)) return;
 
         const bool AsRay = Params.IsRay || (SweepBoxesAsHulls && Params.Solid.Vertices.Size() == 1);
         if (!AsRay && SweepBoxesAsHulls)
@@ -384,25 +502,91 @@ namespace zn::ClipSys
         TracePlanes(Planes, Params.Start, Params.Ray, Result);
     }
 
+    const CollisionModelStaticT::PolygonTraceDataT& CollisionModelStaticT::GetTraceData(const PolygonT& Poly) const
+    {
+        if (PolygonTraceData.Size() != Polygons.Size())
+        {
+            PolygonTraceData.Overwrite();
+            PolygonTraceData.PushBackEmptyExact(Polygons.Size());
+            for (unsigned long i = 0; i < Polygons.Size(); i++)
+            {
+                const PolygonT& P = Polygons[i];
+                PolygonTraceDataT& Data = PolygonTraceData[i];
+                Data.HasPlane = GetPlane(Vertices[P.Vertices[0]], Vertices[P.Vertices[1]], Vertices[P.Vertices[2]], Data.Plane);
+                Data.BB       = P.GetBB();
+            }
+        }
+        return PolygonTraceData[&Poly - &Polygons[0]];
+    }
+
+    // The polygons of a node in list order, passing over each run of them that the trace cannot
+    // reach. A ray meets a polygon only where its line (from the start on) crosses it, also past
+    // the ray's end when it grazes; a hull with axis-aligned faces stays within the swept box.
+    // A polygon passed over could not have been hit, so the hits are the same as testing all.
+    bool CollisionModelStaticT::TracePolygons(const TraceParamsT& Params, const NodeT& Node, TraceHitT& Result) const
+    {
+        const ArrayT<const PolygonT*>& List = Node.Polygons;
+        constexpr unsigned long        Chunk = NodeT::PolygonChunk;
+        if (Node.PolygonChunkBBs.Size() != (List.Size() + Chunk - 1) / Chunk)
+        {
+            Node.PolygonChunkBBs.Overwrite();
+            for (unsigned long i = 0; i < List.Size(); i++)
+            {
+                if (i % Chunk == 0) Node.PolygonChunkBBs.PushBack(GetTraceData(*List[i]).BB);
+                else Node.PolygonChunkBBs[i / Chunk].Insert(GetTraceData(*List[i]).BB);
+            }
+        }
+
+        const bool      AsRay = Params.IsRay || Params.Solid.Vertices.Size() == 1;
+        const HalfLineT Line(Params.IsRay || !AsRay ? Params.Start : Params.Start + Params.Solid.Vertices[0], Params.Ray);
+
+        for (unsigned long c = 0; c < Node.PolygonChunkBBs.Size(); c++)
+        {
+            const BoundingBox3T<double>& Box = Node.PolygonChunkBBs[c];
+            if (AsRay ? !Line.Meets(Box) : Params.SolidHasAxialPlanes && Apart(Params.SweptBox, Box)) continue;
+
+            for (unsigned long i = c * Chunk; i < List.Size() && i < (c + 1) * Chunk; i++)
+            {
+                const PolygonT& Poly = *List[i];
+                if (Poly.CheckCount == Params.Query) continue;
+                Poly.CheckCount = Params.Query;
+                if (AsRay && !Line.Meets(GetTraceData(Poly).BB)) continue;
+                TracePolygon(Params, Poly, Result);
+                if (Result.Fraction == 0) return false;
+            }
+        }
+        return true;
+    }
+
     void CollisionModelStaticT::TracePolygon(const TraceParamsT& Params, const PolygonT& Poly, TraceHitT& Result) const
     {
         const MaterialT* Material = Poly.Material;
         if ((GetClipFlags(Material) & Params.ClipMask) == 0) return;
 
-        const unsigned long     NrOfVerts = Poly.GetNrOfVertices();
-        const Vector3T<double>& A = Vertices[Poly.Vertices[0]];
-        const Vector3T<double>& B = Vertices[Poly.Vertices[1]];
-        const Vector3T<double>& C = Vertices[Poly.Vertices[2]];
-
-        Plane3T<double> Plane;
-        if (!GetPlane(A, B, C, Plane)) return;
+        const PolygonTraceDataT& Data = GetTraceData(Poly);
+        if (!Data.HasPlane) return;
+        const Plane3T<double>& Plane     = Data.Plane;
+        const unsigned long    NrOfVerts = Poly.GetNrOfVertices();
 
         if (Params.IsRay || Params.Solid.Vertices.Size() == 1)
         {
+            // The plane first: most polygons lie wholly before or behind the ray, and the edge
+            // test below costs far more. Either failing means no hit, so the order changes nothing.
             const Vector3T<double> Start = Params.IsRay ? Params.Start : Params.Start + Params.Solid.Vertices[0];
-            const Vector3T<double>& D    = NrOfVerts == 4 ? Vertices[Poly.Vertices[3]] : A;
+
+            const double c = dot(Plane.Normal, Params.Ray);
+            if (c == 0) return;
+
+            const double f = Plane.GetDistance(Start);
+            const double t = c < 0 ? -(f - StopShort) / c : -(f + StopShort) / c;
+            if (!(t >= 0 && t <= Result.Fraction)) return;   // NaN from degenerate data never counts
 
             // The ray must pass inside every edge: all on one side (either side when two-sided).
+            const Vector3T<double>& A = Vertices[Poly.Vertices[0]];
+            const Vector3T<double>& B = Vertices[Poly.Vertices[1]];
+            const Vector3T<double>& C = Vertices[Poly.Vertices[2]];
+            const Vector3T<double>& D = NrOfVerts == 4 ? Vertices[Poly.Vertices[3]] : A;
+
             const LineT RayLine = GetLine(Start, Start + Params.Ray);
             const Vector3T<double>* Corners[5] = { &A, &B, &C, &D, &A };
             const unsigned long NrOfEdges = NrOfVerts == 4 ? 4 : 3;
@@ -413,18 +597,15 @@ namespace zn::ClipSys
 
             if (Negative != NrOfEdges && !(Material->TwoSided && Negative == 0)) return;
 
-            const double c = dot(Plane.Normal, Params.Ray);
-            if (c == 0) return;
-
-            const double f = Plane.GetDistance(Start);
-            const double t = c < 0 ? -(f - StopShort) / c : -(f + StopShort) / c;
-            if (!(t >= 0 && t <= Result.Fraction)) return;   // NaN from degenerate data never counts
-
             Result.Fraction     = t;
             Result.ImpactNormal = c < 0 ? Plane.Normal : -Plane.Normal;
             Result.Material     = Poly.Material;
             return;
         }
+
+        // The mirrored planes of a solid with axis-aligned faces keep its hits within the
+        // polygon's box grown by the solid.
+        if (Params.SolidHasAxialPlanes && Apart(Params.SweptBox, Data.BB)) return;
 
         if (!Material->TwoSided && dot(Plane.Normal, Params.Ray) >= 0) return;
 
