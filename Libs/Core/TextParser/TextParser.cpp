@@ -47,6 +47,8 @@ TextParserT::TextParserT(const char* Input, const std::string& Delimiters_, bool
     : Delimiters(Delimiters_),
       CommentChar(CommentChar_)
 {
+    for (const char c : Delimiters) IsDelimiterChar[static_cast<unsigned char>(c)] = true;
+
     if (Input != nullptr && IsFileName)
     {
         ReadWholeFile(Input, TextBuffer);
@@ -57,11 +59,6 @@ TextParserT::TextParserT(const char* Input, const std::string& Delimiters_, bool
         SizeForText(TextBuffer, Length);
         if (Length > 0) std::memcpy(&TextBuffer[0], Input, Length);
     }
-}
-
-bool TextParserT::IsDelimiter(char c) const
-{
-    return Delimiters.find(c) != std::string::npos;
 }
 
 bool TextParserT::IsCommentStart(long p) const

@@ -42,7 +42,7 @@ private:
     long TextSize() const { return long(TextBuffer.Size()); }
     bool IsCommentStart(long p) const;
     long SkipWhitespaceAndComments(long p) const;   // index of the next token start, or TextSize()
-    bool IsDelimiter(char c) const;
+    bool IsDelimiter(char c) const { return IsDelimiterChar[static_cast<unsigned char>(c)]; }
 
     ArrayT<char>        TextBuffer;
     std::string         Delimiters;
@@ -51,6 +51,7 @@ private:
     long                ReadPos           = -1;
     ArrayT<std::string> PutBackTokens;
     bool                LastTokenWasQuoted = false;
+    bool                IsDelimiterChar[256] = {};   // by character, from Delimiters: one look-up each
 };
 
 #endif
