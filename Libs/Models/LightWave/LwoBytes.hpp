@@ -94,10 +94,10 @@ namespace zn::Models::Lwo
 
     enum class FormE { Lwo2, Lwob };
 
-    // The derived data of one layer, in the order of the file format's rules; the current form
+    // The derived data of every layer, in the order of the file format's rules; the current form
     // also files the vertex-map entries with their points and polygon vertices. Throws FailE,
     // with FilePos, on an index that lies outside its list.
-    void DeriveLayer(LwoObjectT& Obj, LwoLayerT& Layer, FormE Form, std::size_t FilePos);
+    void DeriveLayers(LwoObjectT& Obj, FormE Form, std::size_t FilePos);
 }
 
 #endif

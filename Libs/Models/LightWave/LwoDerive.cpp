@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -64,25 +66,33 @@ namespace
             }
     }
 
-    // Without any tags the polygons keep no surface; otherwise every tag has a surface.
-    void ResolveSurfaces(LwoObjectT& Obj, LwoLayerT& Layer, uint32_t TagChunk, std::size_t FilePos)
+    // The surface of every tag, by exact name (the first surface of that name); a tag without
+    // one gets a new default surface. Made once per object: the layers share the tags.
+    std::vector<const LwoSurfaceT*> MapTagsToSurfaces(LwoObjectT& Obj)
     {
-        if (Obj.Tags.empty()) return;
+        std::unordered_map<std::string, const LwoSurfaceT*> ByName;
+        for (const std::unique_ptr<LwoSurfaceT>& Surf : Obj.Surfaces) ByName.emplace(Surf->Name, Surf.get());
 
         std::vector<const LwoSurfaceT*> ByTag;
         ByTag.reserve(Obj.Tags.size());
         for (const std::string& Tag : Obj.Tags)
         {
-            const auto Found = std::find_if(Obj.Surfaces.begin(), Obj.Surfaces.end(),
-                [&](const std::unique_ptr<LwoSurfaceT>& Surf) { return Surf->Name == Tag; });
-
-            if (Found != Obj.Surfaces.end()) ByTag.push_back(Found->get());
+            const auto Found = ByName.find(Tag);
+            if (Found != ByName.end()) ByTag.push_back(Found->second);
             else
             {
                 Obj.Surfaces.push_back(MakeDefaultSurface(Tag));
                 ByTag.push_back(Obj.Surfaces.back().get());
+                ByName.emplace(Tag, ByTag.back());
             }
         }
+        return ByTag;
+    }
+
+    // Without any tags the polygons keep no surface; otherwise every tag has a surface.
+    void ResolveSurfaces(const std::vector<const LwoSurfaceT*>& ByTag, LwoLayerT& Layer, uint32_t TagChunk, std::size_t FilePos)
+    {
+        if (ByTag.empty()) return;
 
         for (LwoPolygonT& Pol : Layer.Polygons)
         {
@@ -153,16 +163,20 @@ namespace
 
 namespace zn::Models::Lwo
 {
-    void DeriveLayer(LwoObjectT& Obj, LwoLayerT& Layer, FormE Form, std::size_t FilePos)
+    void DeriveLayers(LwoObjectT& Obj, FormE Form, std::size_t FilePos)
     {
         // The chunk that gave the polygons their surface tags.
         const uint32_t TagChunk = Form == FormE::Lwo2 ? LwoId("PTAG") : LwoId("POLS");
+        const std::vector<const LwoSurfaceT*> SurfaceByTag = MapTagsToSurfaces(Obj);
 
-        ComputeBoundingBox(Layer);
-        ComputePolygonNormals(Layer);
-        ListPointPolygons(Layer);
-        ResolveSurfaces(Obj, Layer, TagChunk, FilePos);
-        ComputeVertexNormals(Layer);
-        if (Form == FormE::Lwo2) FileVMapEntries(Layer, FilePos);
+        for (const std::unique_ptr<LwoLayerT>& Layer : Obj.Layers)
+        {
+            ComputeBoundingBox(*Layer);
+            ComputePolygonNormals(*Layer);
+            ListPointPolygons(*Layer);
+            ResolveSurfaces(SurfaceByTag, *Layer, TagChunk, FilePos);
+            ComputeVertexNormals(*Layer);
+            if (Form == FormE::Lwo2) FileVMapEntries(*Layer, FilePos);
+        }
     }
 }

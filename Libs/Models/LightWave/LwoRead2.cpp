@@ -165,6 +165,6 @@ namespace zn::Models::Lwo
             }
         });
 
-        for (const auto& Layer : Obj.Layers) DeriveLayer(Obj, *Layer, FormE::Lwo2, Form.Pos());
+        DeriveLayers(Obj, FormE::Lwo2, Form.Pos());
     }
 }

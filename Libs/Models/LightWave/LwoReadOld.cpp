@@ -289,6 +289,6 @@ namespace zn::Models::Lwo
             }
         });
 
-        DeriveLayer(Obj, Layer, FormE::Lwob, Form.Pos());
+        DeriveLayers(Obj, FormE::Lwob, Form.Pos());
     }
 }
