@@ -1,6 +1,7 @@
 #include "PlantDescription.hpp"
 
 #include "Core/TextParser/TextParser.hpp"
+#include "Core/Util/OutOfMemory.hpp"
 #include "MaterialSystem/MaterialManager.hpp"
 #include "MaterialSystem/Renderer.hpp"
 
@@ -97,17 +98,22 @@ float PlantDescriptionT::ProfileT::GetValue(float x, float A, float B) const
 PlantDescriptionT::PlantDescriptionT(TextParserT& Parser, const std::string& FileName_)
     : FileName(FileName_)
 {
-    try
+    // Running out of memory ends the parsing like a syntax error: what was read so far stays.
+    zn::CatchOutOfMemory([&]
     {
-        if (Parser.IsAtEOF()) throw TextParserT::ParseError();
+        try
+        {
+            if (Parser.IsAtEOF()) throw TextParserT::ParseError();
 
-        int Level = 0;
-        while (!Parser.IsAtEOF()) ParseKey(Parser, Parser.GetNextToken(), Level);
-    }
-    catch (const TextParserT::ParseError&)
-    {
-        std::printf("Error parsing plant description from file '%s'\n", FileName.c_str());
-    }
+            int Level = 0;
+            while (!Parser.IsAtEOF()) ParseKey(Parser, Parser.GetNextToken(), Level);
+        }
+        catch (const TextParserT::ParseError&)
+        {
+            std::printf("Error parsing plant description from file '%s'\n", FileName.c_str());
+        }
+    },
+    [&] { std::printf("Error parsing plant description from file '%s': it needs more memory than there is\n", FileName.c_str()); });
 
     if (Size == 0 || BarkMat == nullptr || BranchLevels.Size() == 0) ApplyDefaults();
 }
@@ -148,9 +154,10 @@ void PlantDescriptionT::SetBarkMaterial(const std::string& Name)
     BarkMat = GetMaterial(Name);
     if (MatSys::Renderer != nullptr)
     {
-        // A second bark name replaces the first: its render material must not be lost.
+        // A second bark name replaces the first: its render material must not be lost. An
+        // unknown name registers nothing, so that the default bark gets registered in its place.
         MatSys::Renderer->FreeMaterial(BarkRenderMat);
-        BarkRenderMat = MatSys::Renderer->RegisterMaterial(BarkMat);
+        BarkRenderMat = BarkMat != nullptr ? MatSys::Renderer->RegisterMaterial(BarkMat) : nullptr;
     }
 }
 
@@ -158,9 +165,21 @@ void PlantDescriptionT::AddLeafMaterial(const std::string& Name)
 {
     if (MaterialManager == nullptr) return;
 
-    MaterialT* Leaf = GetMaterial(Name);
+    MaterialT*               Leaf       = GetMaterial(Name);
+    MatSys::RenderMaterialT* RenderLeaf = MatSys::Renderer != nullptr ? MatSys::Renderer->RegisterMaterial(Leaf) : nullptr;
+
+    // The two arrays stay parallel also when one of them cannot grow.
     LeafMats.PushBack(Leaf);
-    LeafRenderMats.PushBack(MatSys::Renderer != nullptr ? MatSys::Renderer->RegisterMaterial(Leaf) : nullptr);
+    try
+    {
+        LeafRenderMats.PushBack(RenderLeaf);
+    }
+    catch (...)
+    {
+        LeafMats.DeleteBack();
+        if (MatSys::Renderer != nullptr) MatSys::Renderer->FreeMaterial(RenderLeaf);
+        throw;
+    }
 }
 
 void PlantDescriptionT::ApplyDefaults()

@@ -3,10 +3,12 @@
 #include "PlantDescription.hpp"
 
 #include "Core/Util/MersenneTwister.hpp"
+#include "Core/Util/OutOfMemory.hpp"
 #include "MaterialSystem/Material.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace
@@ -73,9 +75,11 @@ namespace
         Branch.StartAngle = L.StartAngleProfile.GetValue(x, L.StartAngle0, L.StartAngle1) + L.StartAngleV * s2;
         Branch.Radius     = (L.RadiusProfile.GetValue(x, L.Radius0, L.Radius1) + L.RadiusV * s3) * Tree.Size;
 
-        const int   N      = L.NrOfSegments;
-        const float SegLen = Branch.Length / float(N);
+        // A level with fewer than one cross-section has nothing to draw: it grows no segments (and
+        // so no children), which would otherwise escape the vertex limit.
         const int   C      = std::max(L.CrossSectionsResolution, 0);
+        const int   N      = C > 0 ? L.NrOfSegments : 0;
+        const float SegLen = Branch.Length / float(N);
         MatrixT     P      = F;
 
         // No children at all, or positions from 0 in steps that spread NrOfChildren per tree size.
@@ -128,8 +132,8 @@ namespace
 
             Segment.StartRadius  = StartRadius;
             Segment.FirstVertex  = unsigned(Tree.GlobalAbsCoordTable.Size() / 3);
-            Segment.NrOfVertices = C > 0 ? unsigned(2 * C + 2) : 0;   // no cross-section, no strip
-            if (C > 0) AddSegmentVertices(StartRing, EndRing, a, b);
+            Segment.NrOfVertices = unsigned(2 * C + 2);
+            AddSegmentVertices(StartRing, EndRing, a, b);
             Branch.Segments.PushBack(Segment);
 
             StartRing   = EndRing;
@@ -210,8 +214,21 @@ TreeT::TreeT(const PlantDescriptionT* Desc, unsigned long RandomSeed)
 
         if (Desc->BranchLevels.Size() > 0)
         {
-            GrowerT Grower(*Desc, *this);
-            Trunk = Grower.BuildBranch(0, 0, MatrixT());
+            // A tree that needs more memory than there is stays empty, like one without branches.
+            zn::CatchOutOfMemory([&]
+            {
+                GrowerT Grower(*Desc, *this);
+                Trunk = Grower.BuildBranch(0, 0, MatrixT());
+            },
+            [&]
+            {
+                Trunk = BranchT();
+                GlobalAbsCoordTable.Clear();
+                TexCoords.Clear();
+                Leaves.Clear();
+                std::printf("The tree of plant description '%s' needs more memory than there is: it stays empty.\n",
+                            Desc->FileName.c_str());
+            });
         }
     }
 

@@ -5,8 +5,9 @@
 // for more than its number of bytes throws std::bad_alloc, as a large allocation does when memory
 // runs out. So a test can show what a loader does then without using up the machine's memory.
 //
-// This header replaces the global operator new and delete: include it in exactly one source file
-// of a test program (a second one fails to link).
+// The limit works through a replaced global operator new and delete, which one source file of a
+// test program defines by including this header after defining ZN_REPLACE_OPERATOR_NEW; every
+// other file includes it plainly.
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -33,6 +34,7 @@ namespace zn
     };
 }
 
+#ifdef ZN_REPLACE_OPERATOR_NEW
 // Not inlined: the compiler would then see malloc paired with delete and free with new.
 [[gnu::noinline]] void* operator new(std::size_t Size)
 {
@@ -47,5 +49,6 @@ namespace zn
 [[gnu::noinline]] void  operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void  operator delete(void* p, std::size_t) noexcept { std::free(p); }
 [[gnu::noinline]] void  operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 #endif

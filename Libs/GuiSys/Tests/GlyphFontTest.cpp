@@ -2,6 +2,7 @@
 #include "GuiSys/Tests/GuiTestEnv.hpp"
 #include "GuiSys/Tests/TestFont.hpp"
 
+#define ZN_REPLACE_OPERATOR_NEW
 #include "Core/Testing/AllocationLimit.hpp"
 #include "Core/Testing/TempDir.hpp"
 #include "Core/TextParser/TextParser.hpp"

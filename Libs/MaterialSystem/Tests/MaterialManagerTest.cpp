@@ -2,6 +2,7 @@
 #include "MaterialSystem/Material.hpp"
 #include "MaterialSystem/Table.hpp"
 
+#define ZN_REPLACE_OPERATOR_NEW
 #include "Core/Testing/AllocationLimit.hpp"
 #include "Core/Testing/TempDir.hpp"
 

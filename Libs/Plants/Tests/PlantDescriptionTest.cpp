@@ -2,6 +2,8 @@
 
 #include "PlantTest.hpp"
 
+#include "Core/Testing/AllocationLimit.hpp"
+
 namespace
 {
     using ProfileT = PlantDescriptionT::ProfileT;
@@ -186,6 +188,53 @@ TEST_F(PlantDescriptionTest, RenderMaterialsGoWithTheDescription)
     EXPECT_EQ(d->BarkRenderMat, nullptr);
     ASSERT_EQ(d->LeafRenderMats.Size(), 2u);
     EXPECT_EQ(d->LeafRenderMats[0], nullptr);
+}
+
+TEST_F(PlantDescriptionTest, UnknownBarkLeavesTheDefaultBarkRegistered)
+{
+    std::unique_ptr<PlantDescriptionT> d;
+    Parse("Size 1 BarkTexName Plants/No/Such DescribeBranchLevel 0", d);
+
+    EXPECT_EQ(d->BarkMat, Material("Plants/Trees/AhornBark"));
+    ASSERT_NE(d->BarkRenderMat, nullptr);
+    EXPECT_EQ(MatSys::RecordingRendererT::GetMaterial(d->BarkRenderMat), Material("Plants/Trees/AhornBark"));
+    EXPECT_EQ(Renderer.GetLiveMaterialCount(), 1u);
+}
+
+TEST_F(PlantDescriptionTest, FilesThatRunOutOfMemoryGetDefaults)
+{
+    std::string Text = "Size 3 BarkTexName Plants/Birch/Bark DescribeBranchLevel 0 Length0 2";
+    for (int i = 0; i < 2000; i++) Text += " LeafTexName Plants/Birch/Leaf";
+    Temp.Write("Big.zpl", Text);
+    PlantDescriptionManagerT Manager(Temp.Path().string());
+
+    const PlantDescriptionT* Big = nullptr;
+    testing::internal::CaptureStdout();
+    {
+        const zn::AllocationLimitT Limit(4096);   // neither the text nor the leaves fit
+        EXPECT_NO_THROW(Big = Manager.GetPlantDescription("Big.zpl"));
+    }
+    const std::string Output = testing::internal::GetCapturedStdout();
+
+    ASSERT_NE(Big, nullptr);
+    EXPECT_EQ(Big->Size, 5.0f);
+    EXPECT_EQ(Big->BarkMat, Material("Plants/Trees/AhornBark"));
+    EXPECT_NE(Output.find("Plant description 'Big.zpl' needs more memory than there is.\n"), std::string::npos) << Output;
+
+    // Parsing that runs out of memory keeps what it read before.
+    std::unique_ptr<PlantDescriptionT> d;
+    TextParserT Parser(Temp.Write("Leaves.zpl", Text).c_str(), "", true, '\0');
+    testing::internal::CaptureStdout();
+    {
+        const zn::AllocationLimitT Limit(4096);
+        EXPECT_NO_THROW(d = std::make_unique<PlantDescriptionT>(Parser, "Leaves.zpl"));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error parsing plant description from file 'Leaves.zpl': it needs more memory than there is\n");
+    EXPECT_EQ(d->Size, 3.0f);
+    EXPECT_EQ(d->BarkMat, Material("Plants/Birch/Bark"));
+    EXPECT_GT(d->LeafMats.Size(), 0u);
+    EXPECT_EQ(d->LeafMats.Size(), d->LeafRenderMats.Size());
 }
 
 TEST_F(PlantDescriptionTest, ManagerParsesEachNameOnce)

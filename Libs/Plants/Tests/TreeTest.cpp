@@ -1,3 +1,5 @@
+#define ZN_REPLACE_OPERATOR_NEW
+#include "Core/Testing/AllocationLimit.hpp"
 #include "Plants/Tree.hpp"
 
 #include "PlantTest.hpp"
@@ -271,6 +273,47 @@ TEST_F(TreeTest, LeavesAreDrawnFarToNear)
     Tree.BarkRenderMat = nullptr;         // no bark, nothing at all
     EXPECT_EQ(DrawOrder(), "");
     EXPECT_TRUE(Renderer.Draws.empty());
+}
+
+TEST_F(TreeTest, LevelWithoutCrossSectionsGrowsNoSegments)
+{
+    // The second level sets no cross-sections: its branches have nothing to draw, and grow no
+    // segments, children or leaves, however many segments it asks for.
+    const std::unique_ptr<PlantDescriptionT> Desc = Describe(
+        "Size 1 BarkTexName Plants/Birch/Bark LeafTexName Plants/Birch/Leaf "
+        "DescribeBranchLevel 0 Length0 1 Radius0 0.1 NrOfSegments 2 CrossSectionsResolution 5 FirstChild 0 LastChild 1 NrOfChildren 4 "
+        "DescribeBranchLevel 1 Length0 1 Radius0 0.1 NrOfSegments 300000 FirstChild 0 LastChild 1 NrOfChildren 4 "
+        "DescribeBranchLevel 2 Length0 1 Radius0 0.1 NrOfSegments 1 CrossSectionsResolution 3");
+    const TreeT Tree(Desc.get(), 3);
+
+    EXPECT_EQ(Tree.Trunk.Segments.Size(), 2u);
+    ASSERT_GT(Tree.Trunk.Children.Size(), 0u);
+    for (unsigned long c = 0; c < Tree.Trunk.Children.Size(); c++)
+    {
+        EXPECT_EQ(Tree.Trunk.Children[c].Segments.Size(), 0u);
+        EXPECT_EQ(Tree.Trunk.Children[c].Children.Size(), 0u);
+        EXPECT_EQ(Tree.Trunk.Children[c].LeafIndices.Size(), 0u);
+    }
+    EXPECT_EQ(Tree.GlobalAbsCoordTable.Size(), 3u * 2 * (2 * 5 + 2));
+}
+
+TEST_F(TreeTest, TreeThatRunsOutOfMemoryStaysEmpty)
+{
+    const std::unique_ptr<PlantDescriptionT> Desc = Describe(
+        "Size 1 BarkTexName Plants/Birch/Bark DescribeBranchLevel 0 Length0 1 Radius0 1 NrOfSegments 2000 CrossSectionsResolution 8");
+
+    std::unique_ptr<TreeT> Tree;
+    testing::internal::CaptureStdout();
+    {
+        const zn::AllocationLimitT Limit(64 * 1024);   // far less than its 36000 vertices take
+        EXPECT_NO_THROW(Tree = std::make_unique<TreeT>(Desc.get(), 3));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The tree of plant description 'Test.zpl' needs more memory than there is: it stays empty.\n");
+    ASSERT_TRUE(Tree);
+    EXPECT_EQ(Tree->GlobalAbsCoordTable.Size(), 0u);
+    EXPECT_EQ(Tree->Trunk.Segments.Size(), 0u);
+    EXPECT_EQ(Tree->BB.Min, Vector3fT());
 }
 
 TEST_F(TreeTest, HostileDescriptionsStayBounded)

@@ -1,6 +1,7 @@
 #include "SoundSystem/SoundShader.hpp"
 #include "SoundSystem/SoundShaderManagerImpl.hpp"
 
+#define ZN_REPLACE_OPERATOR_NEW
 #include "Core/Testing/AllocationLimit.hpp"
 #include "Core/Testing/TempDir.hpp"
 #include "FileSys/FileManImpl.hpp"
