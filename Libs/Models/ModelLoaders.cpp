@@ -8,6 +8,9 @@
 #include "Models/ModelZnMdl.hpp"
 
 #include "Core/TextParser/EndsWith.hpp"
+#include "Core/Util/OutOfMemory.hpp"
+
+#include <cstdio>
 
 namespace
 {
@@ -42,7 +45,15 @@ namespace
 std::unique_ptr<ModelT> zn::Models::LoadModelFile(const std::string& FileName)
 {
     for (const LoaderT& Loader : Loaders)
-        if (EndsWith(FileName, Loader.Suffix)) return Loader.Func(FileName);
+        if (EndsWith(FileName, Loader.Suffix))
+        {
+            // A file that needs more memory than there is fails like a broken one.
+            return zn::CatchOutOfMemory([&] { return Loader.Func(FileName); }, [&]() -> std::unique_ptr<ModelT>
+            {
+                std::printf("Model \"%s\" needs more memory than there is.\n", FileName.c_str());
+                throw ModelT::LoadError();
+            });
+        }
 
     throw ModelT::LoadError();
 }

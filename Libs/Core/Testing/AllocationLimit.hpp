@@ -45,6 +45,16 @@ namespace zn
 }
 
 [[gnu::noinline]] void* operator new[](std::size_t Size) { return ::operator new(Size); }
+
+[[gnu::noinline]] void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
+{
+    try { return ::operator new(Size); }
+    catch (const std::bad_alloc&) { return nullptr; }
+}
+
+[[gnu::noinline]] void* operator new[](std::size_t Size, const std::nothrow_t& NoThrow) noexcept { return ::operator new(Size, NoThrow); }
+[[gnu::noinline]] void  operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+[[gnu::noinline]] void  operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 [[gnu::noinline]] void  operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void  operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void  operator delete(void* p, std::size_t) noexcept { std::free(p); }

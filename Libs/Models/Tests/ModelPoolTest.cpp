@@ -1,3 +1,5 @@
+#define ZN_REPLACE_OPERATOR_NEW
+#include "Core/Testing/AllocationLimit.hpp"
 #include "Models/Builder/MdlWriter.hpp"
 #include "ModelFiles.hpp"
 
@@ -191,6 +193,29 @@ TEST_F(ModelPoolTest, FailureCachedWhileHeldThenRetried)
     Failed = ModelProxyT();
     const ModelProxyT Retried(File);
     EXPECT_EQ(typeid(*Retried.GetModel()), typeid(ModelDlodT));
+}
+
+TEST_F(ModelPoolTest, ModelsThatRunOutOfMemoryAreDummies)
+{
+    // Every loader's text or data is larger than what may be allocated at once.
+    const std::string Padding = "// " + std::string(100000, 'x') + "\n";
+    const std::string Files[] = { Write("Big.md5mesh", Padding), Write("Big.ase", Padding), Write("Big.dlod", Padding),
+                                  Write("Big.mdl", std::string(100000, 'x')), Write("Big.lwo", "FORM" + std::string(100000, 'x')) };
+
+    for (const std::string& File : Files)
+    {
+        SCOPED_TRACE(File);
+        std::unique_ptr<ModelProxyT> Proxy;
+        testing::internal::CaptureStdout();
+        {
+            const zn::AllocationLimitT Limit(50000);
+            EXPECT_NO_THROW(Proxy = std::make_unique<ModelProxyT>(File));
+        }
+        const std::string Out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(Proxy);
+        EXPECT_EQ(typeid(*Proxy->GetModel()), typeid(ModelDummyT));
+        EXPECT_NE(Out.find("Model \"" + File + "\" needs more memory than there is.\n"), std::string::npos) << Out;
+    }
 }
 
 TEST(ModelZnMdlTest, NameAndPrint)
