@@ -123,6 +123,16 @@ void TerrainT::ComputePositions(const BoundingBox3T<float>* InitBox, const Vecto
                 else                  Box.Insert(P);
             }
         }
+
+    // The positions that the strip gives each column and row, worked out once instead of with
+    // two divisions for every vertex that the refinement tests.
+    StripX.Overwrite();
+    StripY.Overwrite();
+    for (unsigned long k = 0; k < S; k++)
+    {
+        StripX.PushBack(Box.Min.x + (Box.Max.x - Box.Min.x) * float(k) / Last);
+        StripY.PushBack(Box.Min.y + (Box.Max.y - Box.Min.y) * float(k) / Last);
+    }
 }
 
 void TerrainT::UpdateVertex(unsigned long Col, unsigned long Row, int dx, int dy, bool WithChildren)

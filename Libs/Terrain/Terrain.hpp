@@ -113,6 +113,8 @@ private:
     uint32_t             NumLevels  = 0;
     BoundingBox3T<float> Box;
     ArrayT<TreeNodeT>    Tree;
+    ArrayT<float>        StripX;   // the strip's x of each column and y of each row, from Box
+    ArrayT<float>        StripY;
 
     // Refinement state of the strip builder.
     uint8_t TrueByte          = 1;

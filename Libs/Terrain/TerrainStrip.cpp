@@ -33,14 +33,13 @@ namespace
 
 TerrainT::RefineVertexT TerrainT::MakeRefineVertex(int32_t Col, int32_t Row) const
 {
-    const VertexT& V    = GetVertex(Col, Row);
-    const float    Last = float(SideLength - 1);
+    const VertexT& V = GetVertex(Col, Row);
 
     RefineVertexT R;
     R.col    = Col;
     R.row    = Row;
-    R.x      = Box.Min.x + (Box.Max.x - Box.Min.x) * float(Col) / Last;
-    R.y      = Box.Min.y + (Box.Max.y - Box.Min.y) * float(Row) / Last;
+    R.x      = StripX[Col];
+    R.y      = StripY[Row];
     R.z      = V.z;
     R.Radius = V.Radius;
     R.Error  = V.Error;

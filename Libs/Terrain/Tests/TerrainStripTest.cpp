@@ -296,3 +296,23 @@ TEST(TerrainStrip, EveryTerrainSharesOneStrip)
     EXPECT_GT(First.Size(), 26u);
     EXPECT_EQ(First[First.Size() - 1].x, 0);   // ends on the low corner of the large terrain
 }
+
+TEST(TerrainStrip, PositionsAreTheBoxSplitIntoEqualSteps)
+{
+    // x and y of every strip vertex are Min + (Max - Min) * k / (side - 1) of its column and row,
+    // worked out in float exactly so, for a box given and for one found from the scaled grid.
+    TerrainT Given = Hills(65, 33333);
+    TerrainT Scaled;
+    for (TerrainT* T : { &Given, &Scaled })
+    {
+        const StripT& S = T->ComputeStrip(ViewFrom(Vector3T<float>(T->GetBox().Max.x * 0.3f, T->GetBox().Max.y * 0.6f, 1500)));
+        const BoundingBox3T<float>& B = T->GetBox();
+        const float Last = float(T->GetSideLength() - 1);
+        for (unsigned long k = 0; k < S.Size(); k++)
+        {
+            const GridPosT G = GridPos(*T, S[k]);
+            EXPECT_EQ(S[k].x, B.Min.x + (B.Max.x - B.Min.x) * float(G.first) / Last) << k;
+            EXPECT_EQ(S[k].y, B.Min.y + (B.Max.y - B.Min.y) * float(G.second) / Last) << k;
+        }
+    }
+}
