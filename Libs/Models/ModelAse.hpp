@@ -21,6 +21,10 @@ namespace MatSys { class RenderMaterialT; }
 class ModelAseT : public ModelT
 {
 public:
+    // Smoothing looks at a triangle's groups against those of every triangle at each corner: all
+    // objects of a model together may take this many looks, far more than any real model needs.
+    static constexpr uint64_t MaxSmoothingChecksPerModel = uint64_t(1) << 24;
+
     struct TriangleT
     {
         unsigned long         VertexIdx[3]   = {};
@@ -71,10 +75,10 @@ private:
     void ParseGeomObject(TextParserT& TP);
     void ParseMesh(TextParserT& TP, GeomObjectT& GO);
     void ParseFaceList(TextParserT& TP, GeomObjectT& GO, unsigned long NF, unsigned long NV);
-    unsigned long ReadCount(TextParserT& TP, unsigned long MinRecordBytes) const;
+    unsigned long ReadCount(TextParserT& TP, unsigned long MinRecordBytes);   // pays out of RecordBytesLeft
 
     void AssignSmoothingGroups();
-    void ComputeTangentSpace(GeomObjectT& GO) const;
+    void ComputeTangentSpace(GeomObjectT& GO);   // pays out of SmoothingChecksLeft
     void FindNeighbours(GeomObjectT& GO) const;
     void InitMaterials();
     void BuildMeshes();
@@ -85,6 +89,10 @@ private:
 
     std::string                      FileName;
     uint64_t                         FileSize = 0;   // bounds every count read from the file
+    // What is left of the budget of the whole load: the bytes that the records of the counts
+    // read so far need (all objects together), and the smoothing checks of all objects.
+    uint64_t                         RecordBytesLeft     = 0;
+    uint64_t                         SmoothingChecksLeft = 0;
     ArrayT<std::string>              MaterialNames;
     ArrayT<MaterialT*>               Materials;
     ArrayT<MatSys::RenderMaterialT*> RenderMaterials;

@@ -62,6 +62,8 @@ ModelAseT::ModelAseT(const std::string& FileName_)
     std::error_code Error;
     const uintmax_t Size = std::filesystem::file_size(FileName, Error);
     FileSize = Error ? 0 : uint64_t(Size);
+    RecordBytesLeft     = FileSize;
+    SmoothingChecksLeft = MaxSmoothingChecksPerModel;
 
     try
     {
@@ -101,11 +103,13 @@ ModelAseT::~ModelAseT()
     FreeRenderMaterials();
 }
 
-unsigned long ModelAseT::ReadCount(TextParserT& TP, unsigned long MinRecordBytes) const
+unsigned long ModelAseT::ReadCount(TextParserT& TP, unsigned long MinRecordBytes)
 {
-    // A count of more records than the file could hold cannot be true, and must not size anything.
+    // A count of more records than the file could hold, besides those of the counts before it,
+    // cannot be true, and must not size anything.
     const unsigned long Count = ToULong(TP.GetNextToken());
-    if (Count > FileSize / MinRecordBytes) throw TextParserT::ParseError();
+    if (Count > RecordBytesLeft / MinRecordBytes) throw TextParserT::ParseError();
+    RecordBytesLeft -= uint64_t(Count) * MinRecordBytes;
     return Count;
 }
 

@@ -16,8 +16,6 @@ namespace
 {
     using Vec3 = Vector3T<double>;
 
-    // Smoothing looks at a triangle's groups against those of every triangle at each corner.
-    constexpr uint64_t MaxSmoothingChecks = uint64_t(1) << 24;
 
     Vec3 NormalizedOr(const Vec3& v, const Vec3& Fallback)
     {
@@ -62,7 +60,7 @@ void ModelAseT::AssignSmoothingGroups()
             if (GeomObjects[g].Triangles[t].SmoothGroups.Size() == 0) GeomObjects[g].Triangles[t].SmoothGroups.PushBack(Next++);
 }
 
-void ModelAseT::ComputeTangentSpace(GeomObjectT& GO) const
+void ModelAseT::ComputeTangentSpace(GeomObjectT& GO)
 {
     std::vector<Vec3> Tangents(GO.Triangles.Size()), BiTangents(GO.Triangles.Size());
 
@@ -84,11 +82,14 @@ void ModelAseT::ComputeTangentSpace(GeomObjectT& GO) const
 
     const std::vector<uint32_t> Corners = GetCorners(GO);
     const zn::Models::VertexTrianglesT Uses(Corners, uint32_t(GO.Vertices.Size()));
-    if (Uses.CountCornerChecks(Corners) > MaxSmoothingChecks)
+    const uint64_t Checks = Uses.CountCornerChecks(Corners);
+    if (Checks > SmoothingChecksLeft)
     {
-        std::printf("ase model error (%s): a GeomObject is too densely connected to smooth.\n", FileName.c_str());
+        std::printf("ase model error (%s): a GeomObject is too densely connected to smooth (its objects together exceed %llu checks).\n",
+                    FileName.c_str(), (unsigned long long)MaxSmoothingChecksPerModel);
         throw LoadError();
     }
+    SmoothingChecksLeft -= Checks;
 
     std::vector<std::vector<unsigned long>> Groups(GO.Triangles.Size());
     for (unsigned long t = 0; t < GO.Triangles.Size(); t++)

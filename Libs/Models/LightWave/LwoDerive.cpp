@@ -106,6 +106,20 @@ namespace
         return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
     }
 
+    // Smoothing adds, for every corner, the normals of the other polygons at its point: all layers
+    // of an object together may look at this many, far more than any real object needs (a point
+    // that every polygon uses would otherwise take the square of their number).
+    constexpr uint64_t MaxSmoothingLooks = uint64_t(1) << 26;
+
+    uint64_t CountSmoothingLooks(const LwoLayerT& Layer)
+    {
+        uint64_t Looks = 0;
+        for (const LwoPolygonT& Pol : Layer.Polygons)
+            if (Pol.Surface && Pol.Surface->Smooth > 0.0f)
+                for (const LwoPolVertT& Vert : Pol.Vertices) Looks += Layer.Points[Vert.Index].Pols.size();
+        return Looks;
+    }
+
     void ComputeVertexNormals(LwoLayerT& Layer)
     {
         for (int p = 0; p < int(Layer.Polygons.size()); p++)
@@ -168,6 +182,7 @@ namespace zn::Models::Lwo
         // The chunk that gave the polygons their surface tags.
         const uint32_t TagChunk = Form == FormE::Lwo2 ? LwoId("PTAG") : LwoId("POLS");
         const std::vector<const LwoSurfaceT*> SurfaceByTag = MapTagsToSurfaces(Obj);
+        uint64_t                              LooksLeft    = MaxSmoothingLooks;
 
         for (const std::unique_ptr<LwoLayerT>& Layer : Obj.Layers)
         {
@@ -175,6 +190,10 @@ namespace zn::Models::Lwo
             ComputePolygonNormals(*Layer);
             ListPointPolygons(*Layer);
             ResolveSurfaces(SurfaceByTag, *Layer, TagChunk, FilePos);
+
+            const uint64_t Looks = CountSmoothingLooks(*Layer);
+            if (Looks > LooksLeft) throw FailE{TagChunk, FilePos};
+            LooksLeft -= Looks;
             ComputeVertexNormals(*Layer);
             if (Form == FormE::Lwo2) FileVMapEntries(*Layer, FilePos);
         }

@@ -124,6 +124,28 @@ TEST_F(LwoObjectTest, FileWithoutLayerChunkHasOneLayerWithDerivedData)
     EXPECT_EQ(Unused.SideFlags, 1);
 }
 
+TEST_F(LwoObjectTest, SmoothingOfPolygonsThatAllShareOnePointIsRefused)
+{
+    // 9000 smoothed triangles around one point: each corner there would look at all of them.
+    const int N = 9000;
+    LwoBytesT Pnts, Pols, Surf;
+    Pnts.F3(0, 0, 0);
+    for (int i = 0; i < N + 1; i++) Pnts.F3(std::cos(i * 0.001f), std::sin(i * 0.001f), 0);
+    Pols.Id("FACE");
+    for (int i = 0; i < N; i++) Pols.U2(3).VX(0).VX(uint32_t(i + 1)).VX(uint32_t(i + 2));
+    Surf.S0("Skin").S0("").SubChunk("SMAN", LwoBytesT().F4(1.56207f));
+
+    LwoBytesT File;
+    File.Chunk("TAGS", LwoBytesT().S0("Skin")).Chunk("PNTS", Pnts).Chunk("POLS", Pols).Chunk("PTAG", SurfaceTags(N, 0)).Chunk("SURF", Surf);
+    EXPECT_FALSE(Load(File.Form()));
+    EXPECT_EQ(FailID, LwoId("PTAG"));
+
+    // Without smoothing the same polygons load.
+    LwoBytesT Flat;
+    Flat.Chunk("TAGS", LwoBytesT().S0("Skin")).Chunk("PNTS", Pnts).Chunk("POLS", Pols).Chunk("PTAG", SurfaceTags(N, 0));
+    EXPECT_TRUE(Load(Flat.Form()));
+}
+
 TEST_F(LwoObjectTest, SmoothingAngleDecidesWhichNeighboursAddToAVertexNormal)
 {
     struct CaseT { const char* Name; float Angle; bool Smooth; };
