@@ -93,6 +93,7 @@ void RunClientMainLoop(SingleOpenGLWindowT& Window, EngineGuisI& Guis, EngineCli
     FramePacerT         Pacer;
     std::optional<bool> VSync;   // as last applied
     double              FrameCount = 0.0;
+    double              RenderTime = 0.0;
 
     while (!Window.HandleWindowMessages())
     {
@@ -121,10 +122,13 @@ void RunClientMainLoop(SingleOpenGLWindowT& Window, EngineGuisI& Guis, EngineCli
         }
         else
         {
+            TimerT RenderTimer;
             MatSys::Renderer->BeginFrame(TotalTime);
             Guis.RenderGuis();
             MatSys::Renderer->EndFrame();
             Window.SwapBuffers();
+            RenderTime += RenderTimer.GetSecondsSinceCtor();
+            ClientRenderTime.SetValue(RenderTime);
         }
 
         SoundSystem->Update();

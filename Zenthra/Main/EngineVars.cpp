@@ -15,6 +15,8 @@ ConVarT ClientMaxFPS("cl_maxFPS", 125, 0x1,
                      1000);
 ConVarT ClientVSync("cl_vsync", true, 0x1, "Toggles whether each frame waits for the vertical sync of the display.");
 ConVarT ClientFrameCount("cl_frameCount", 0.0, 0x1, "The number of frames that the client's main loop has run.", 1.0, -1.0);
+ConVarT ClientRenderTime("cl_renderTime", 0.0, 0x1, "The seconds that the client's main loop has spent drawing its frames.", 1.0,
+                         -1.0);
 
 ConVarT& GetQuitVar()
 {

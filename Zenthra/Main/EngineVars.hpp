@@ -11,11 +11,13 @@ extern ConVarT EngineTime;     // "time": seconds since the main loop started
 extern ConVarT ScreenSuffix;   // "screenSuffix": "jpg", "png" or "bmp"
 
 // The client's frame pacing: "cl_maxFPS" caps the frame rate (0: no cap), "cl_vsync" asks the
-// window to wait for the display's vertical sync, and "cl_frameCount" counts the main loop's
-// frames (for watching the rate from a console).
+// window to wait for the display's vertical sync; "cl_frameCount" counts the main loop's frames
+// and "cl_renderTime" sums the seconds of their drawing (for watching the rate and what drawing
+// takes of it from a console or a benchmark).
 extern ConVarT ClientMaxFPS;
 extern ConVarT ClientVSync;
 extern ConVarT ClientFrameCount;
+extern ConVarT ClientRenderTime;
 
 ConVarT& GetQuitVar();
 ConVarT& GetInitialMasterVolumeVar();

@@ -50,7 +50,9 @@ namespace zn::Bench
         for (const Run& R : Runs)
         {
             if (R.error_occurred) continue;
-            const std::string Name = R.run_name.str();
+            // The name without the suffixes of fixed iterations or manual time, so that such runs
+            // pair up as well.
+            const std::string Name = R.run_name.function_name + (R.run_name.args.empty() ? "" : "/" + R.run_name.args);
             const double      Ns = R.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(R.time_unit);
             if (!Samples.count(Name) && !Medians.count(Name)) Order.push_back(Name);
             if (R.run_type == Run::RT_Aggregate)

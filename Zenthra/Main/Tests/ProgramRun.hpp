@@ -2,6 +2,7 @@
 #define ZN_MAIN_TESTS_PROGRAM_RUN_HPP
 
 #include "Both/Network/Tests/FreeUdpPort.hpp"
+#include "Main/Tests/ProgramRunSupport.hpp"
 #include "Core/Testing/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -45,52 +46,13 @@ namespace zn::Testing
         return s.str();
     }
 
-    // Sends Request to 127.0.0.1:Port again every 100 ms until a datagram comes back or the time
-    // is up; the reply, or nothing.
-    inline std::optional<std::string> AskLoopback(int Port, const std::string& Request, std::chrono::milliseconds Within)
-    {
-        const int S = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in To{};
-        To.sin_family      = AF_INET;
-        To.sin_port        = htons(uint16_t(Port));
-        To.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-
-        std::optional<std::string> Reply;
-        const auto End = std::chrono::steady_clock::now() + Within;
-        while (!Reply && std::chrono::steady_clock::now() < End)
-        {
-            sendto(S, Request.data(), Request.size(), 0, reinterpret_cast<const sockaddr*>(&To), sizeof(To));
-            pollfd P = { S, POLLIN, 0 };
-            if (poll(&P, 1, 100) == 1)
-            {
-                char Buffer[2048];
-                const ssize_t n = recv(S, Buffer, sizeof(Buffer), 0);
-                if (n >= 0) Reply = std::string(Buffer, size_t(n));
-            }
-        }
-        close(S);
-        return Reply;
-    }
-
     // Runs the real program in a run directory of its own, laid out as Zenthra/ with the shipped
     // config.lua, the game Fraymark, the fonts and the modules of this build: <temp>/Zenthra is the working directory, <temp>/Libs
     // leads to the build's module directories.
     class ProgramRunTest : public testing::Test
     {
     protected:
-        ProgramRunTest()
-        {
-            fs::create_directories(Dir / "Games" / "Fraymark");
-            fs::create_directory_symlink(fs::path(ZN_RUN_ROOT) / "Libs", Temp.Path() / "Libs");
-
-            const fs::path Game = fs::path(ZN_SOURCE_DIR) / "Zenthra" / "Games" / "Fraymark";
-            for (const char* Sub : { "Materials", "Models", "Plants", "SoundShader", "Sounds", "Textures", "Worlds", "GUIs" })
-                fs::create_directory_symlink(Game / Sub, Dir / "Games" / "Fraymark" / Sub);
-            fs::create_directory_symlink(fs::path(ZN_SOURCE_DIR) / "Zenthra" / "Fonts", Dir / "Fonts");
-            fs::create_directory_symlink(fs::path(ZN_RUN_ROOT) / "Zenthra" / "Games" / "Fraymark" / "Code",
-                                         Dir / "Games" / "Fraymark" / "Code");
-            fs::copy_file(fs::path(ZN_SOURCE_DIR) / "Zenthra" / "config.lua", Dir / "config.lua");
-        }
+        ProgramRunTest() { LayOutProgramRunDir(Temp.Path()); }
 
         void WriteFile(const std::string& Name, const std::string& Text) const { Temp.Write("Zenthra/" + Name, Text); }
 
@@ -98,25 +60,7 @@ namespace zn::Testing
         // directory, named after Name when several programs run side by side.
         pid_t Start(const std::vector<std::string>& Args, const std::string& Name = "")
         {
-            std::vector<char*> Argv = { const_cast<char*>(ZENTHRA_BINARY) };
-            for (const std::string& a : Args) Argv.push_back(const_cast<char*>(a.c_str()));
-            Argv.push_back(nullptr);
-
-            const pid_t Child = fork();
-            if (Child == 0)
-            {
-                if (chdir(Dir.c_str()) != 0) _exit(127);
-                const int Out = open(OutPath(Name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                const int Err = open(ErrPath(Name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                const int In  = open("/dev/null", O_RDONLY);
-                if (Out < 0 || Err < 0 || In < 0) _exit(127);
-                dup2(In, 0);
-                dup2(Out, 1);
-                dup2(Err, 2);
-                setenv("ZENTHRA_NO_DIALOGS", "1", 1);
-                execv(Argv[0], Argv.data());
-                _exit(127);
-            }
+            const pid_t Child = StartProgram(Dir, Args, OutPath(Name), ErrPath(Name));
             Names[Child] = Name;
             return Child;
         }

@@ -24,19 +24,7 @@ namespace
 
     const std::string Modules = "../Libs/build/linux/gcc/release/";
 
-    // A remote console command with the password "pw", as packet number 7.
-    std::string RemoteCommand(const std::string& Command)
-    {
-        return std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x07\x05", 9) + "pw" + '\0' + Command + '\0';
-    }
-
-    // The text of a remote console reply, or nothing.
-    std::optional<std::string> Ask(int Port, const std::string& Command)
-    {
-        const std::optional<std::string> Reply = zn::Testing::AskLoopback(Port, RemoteCommand(Command), 20s);
-        if (!Reply || Reply->size() < 10) return std::nullopt;
-        return Reply->substr(9, Reply->size() - 10);
-    }
+    std::optional<std::string> Ask(int Port, const std::string& Command) { return zn::Testing::AskRemoteConsole(Port, Command); }
 
     // User and system CPU seconds of the whole process, all its threads.
     double CpuSeconds(pid_t Pid)

@@ -18,11 +18,7 @@ namespace
 
     const std::string Modules = "../Libs/build/linux/gcc/release/";
 
-    // A remote console command with the password "pw", as packet number 7.
-    std::string RemoteCommand(const std::string& Command)
-    {
-        return std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x07\x05", 9) + "pw" + '\0' + Command + '\0';
-    }
+    using zn::Testing::RemoteCommand;
 
     std::string RemoteReply(const std::string& Text)
     {
