@@ -1,6 +1,6 @@
 // Runs the real program as a client (run modes 1 and 3) with a window on the X display, in a run
 // directory of its own, and talks to its local server over the loopback network.
-#include "Main/Tests/ProgramRun.hpp"
+#include "DisplayRun.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,43 +28,9 @@ namespace
         return std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x07", 8) + Type + Body;
     }
 
-    // The windows on the X display's root: a program's windows go with its connection, which the
-    // X server ends a little after the program.
-    unsigned CountWindows(Display* D)
-    {
-        ::Window Root = 0, Parent = 0;
-        ::Window* Children = nullptr;
-        unsigned Count = 0;
-        if (!XQueryTree(D, DefaultRootWindow(D), &Root, &Parent, &Children, &Count)) return 0;
-        if (Children) XFree(Children);
-        return Count;
-    }
-
-    // Each run leaves the display as it found it, so that the next test that counts windows
-    // does not see this run's window going.
-    class ClientRunTest : public zn::Testing::ProgramRunTest
+    class ClientRunTest : public zn::Testing::DisplayRunTest
     {
     protected:
-        void SetUp() override
-        {
-            X = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
-            if (!X) GTEST_SKIP() << "no X display";
-            WindowsBefore = CountWindows(X);
-        }
-
-        void TearDown() override
-        {
-            if (!X) return;
-            const auto End = std::chrono::steady_clock::now() + 10s;
-            while (CountWindows(X) > WindowsBefore && std::chrono::steady_clock::now() < End)
-                std::this_thread::sleep_for(10ms);
-            EXPECT_EQ(CountWindows(X), WindowsBefore);
-            XCloseDisplay(X);
-        }
-
-        Display* X             = nullptr;
-        unsigned WindowsBefore = 0;
-
         // A small window with the null renderer and the silent sound system, named as a user names
         // them (without the suffix).
         std::vector<std::string> ClientArgs(const char* RunMode, std::vector<std::string> More = {}) const

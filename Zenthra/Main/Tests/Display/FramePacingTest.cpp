@@ -2,7 +2,7 @@
 // own game at the default cap, without a cap, and joined to a dedicated server. The rates are read
 // from the client's own clock ("time"), so the test's own scheduling does not enter them, and
 // the bounds are wide enough for a loaded machine.
-#include "Main/Tests/ProgramRun.hpp"
+#include "DisplayRun.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +45,9 @@ namespace
         double CpuShare        = 0.0;   // of one core
     };
 
-    class FramePacingTest : public zn::Testing::ProgramRunTest
+    class FramePacingTest : public zn::Testing::DisplayRunTest
     {
     protected:
-        void SetUp() override
-        {
-            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-        }
-
         pid_t StartClient()
         {
             return Start({ "-runMode", "3", "-noFS", "-clWinSizeX", "320", "-clWinSizeY", "240",

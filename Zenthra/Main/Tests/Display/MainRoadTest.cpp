@@ -1,7 +1,7 @@
 // The main road with the real program: a dedicated server loads the demo world, and a client in a
 // process of its own (with a window on the X display) connects to it over the loopback network,
 // enters the game and leaves it again.
-#include "Main/Tests/ProgramRun.hpp"
+#include "DisplayRun.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +25,9 @@ namespace
         return std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x07\x03", 9) + Text + '\0';
     }
 
-    class MainRoadTest : public zn::Testing::ProgramRunTest
+    class MainRoadTest : public zn::Testing::DisplayRunTest
     {
     protected:
-        void SetUp() override
-        {
-            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-        }
-
         // Three ports that differ: the dedicated server's, the client's own and its local server's.
         const std::vector<int> Ports       = zn::Testing::DistinctFreeUdpPorts(3);
         const int              ServerPort  = Ports[0];

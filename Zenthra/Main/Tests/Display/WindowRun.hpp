@@ -4,7 +4,7 @@
 // Runs the real program as a client with the classic OpenGL renderer in a 640 x 480 window on
 // the X display, driven by fake input, and looks at what it draws through its own screenshots
 // (F5) of the frame buffer.
-#include "Main/Tests/ProgramRun.hpp"
+#include "DisplayRun.hpp"
 #include "Window/Tests/Display/FakeInput.hpp"
 
 #include "Core/Bitmap/Bitmap.hpp"
@@ -74,20 +74,15 @@ namespace zn::Testing
         return Found;
     }
 
-    class WindowRunTest : public zn::Testing::ProgramRunTest
+    class WindowRunTest : public zn::Testing::DisplayRunTest
     {
     protected:
         void SetUp() override
         {
             if (!Input.IsAvailable()) GTEST_SKIP() << "no X display with the XTest extension";
-            X = XOpenDisplay(nullptr);
+            DisplayRunTest::SetUp();
             ASSERT_NE(X, nullptr);
             FileMan.Mount(zn::FileSys::FILESYS_LOCAL_DIR, "", "", "");   // absolute paths, for the screenshots
-        }
-
-        void TearDown() override
-        {
-            if (X) XCloseDisplay(X);
         }
 
         // Other programs on the display may take the focus; the keys are meant for the program.
@@ -166,7 +161,6 @@ namespace zn::Testing
             std::this_thread::sleep_for(300ms);
         }
 
-        Display*                   X = nullptr;
         FakeInputT                 Input;
         zn::FileSys::FileManImplT  FileMan;
         const zn::ScopedOverrideT<zn::FileSys::FileManI*> FileManScope{ zn::FileSys::FileManager, &FileMan };
