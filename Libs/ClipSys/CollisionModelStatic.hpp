@@ -101,6 +101,7 @@ namespace zn::ClipSys
             // trace, which passes over a whole run that it cannot reach.
             static constexpr unsigned long PolygonChunk = 8;
             mutable ArrayT<BoundingBox3T<double>> PolygonChunkBBs;
+            mutable BoundingBox3T<double>         PolygonsBB;   // of all of them, with the chunks
 
             bool IsLeaf() const { return Axis == -1; }
         };

@@ -527,6 +527,7 @@ namespace zn::ClipSys
     {
         const ArrayT<const PolygonT*>& List = Node.Polygons;
         constexpr unsigned long        Chunk = NodeT::PolygonChunk;
+        if (List.Size() == 0) return true;
         if (Node.PolygonChunkBBs.Size() != (List.Size() + Chunk - 1) / Chunk)
         {
             Node.PolygonChunkBBs.Overwrite();
@@ -535,15 +536,21 @@ namespace zn::ClipSys
                 if (i % Chunk == 0) Node.PolygonChunkBBs.PushBack(GetTraceData(*List[i]).BB);
                 else Node.PolygonChunkBBs[i / Chunk].Insert(GetTraceData(*List[i]).BB);
             }
+            Node.PolygonsBB = Node.PolygonChunkBBs[0];
+            for (unsigned long c = 1; c < Node.PolygonChunkBBs.Size(); c++) Node.PolygonsBB.Insert(Node.PolygonChunkBBs[c]);
         }
 
         const bool      AsRay = Params.IsRay || Params.Solid.Vertices.Size() == 1;
         const HalfLineT Line(Params.IsRay || !AsRay ? Params.Start : Params.Start + Params.Solid.Vertices[0], Params.Ray);
+        const auto      Unreachable = [&](const BoundingBox3T<double>& Box)
+        {
+            return AsRay ? !Line.Meets(Box) : Params.SolidHasAxialPlanes && Apart(Params.SweptBox, Box);
+        };
+        if (Unreachable(Node.PolygonsBB)) return true;
 
         for (unsigned long c = 0; c < Node.PolygonChunkBBs.Size(); c++)
         {
-            const BoundingBox3T<double>& Box = Node.PolygonChunkBBs[c];
-            if (AsRay ? !Line.Meets(Box) : Params.SolidHasAxialPlanes && Apart(Params.SweptBox, Box)) continue;
+            if (Node.PolygonChunkBBs.Size() > 1 && Unreachable(Node.PolygonChunkBBs[c])) continue;
 
             for (unsigned long i = c * Chunk; i < List.Size() && i < (c + 1) * Chunk; i++)
             {
