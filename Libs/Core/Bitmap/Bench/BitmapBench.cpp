@@ -205,63 +205,70 @@ namespace
         }
     }
 
-    // The source pixels that a target pixel covers and their float weights, for one direction.
-    struct SpanT { uint32_t First; std::vector<float> Weights; };
+    // The source pixels that a target pixel covers and their weights, for one direction, in
+    // double (the precision that Scale's rule adds up in) or in float.
+    template<class RealT> struct SpanT { uint32_t First; std::vector<RealT> Weights; };
 
-    std::vector<SpanT> BoxSpans(uint32_t From, uint32_t To)
+    template<class RealT> std::vector<SpanT<RealT>> BoxSpans(uint32_t From, uint32_t To)
     {
-        std::vector<SpanT> Spans(To);
+        std::vector<SpanT<RealT>> Spans(To);
         const double Ratio = double(From) / To;
         for (uint32_t t = 0; t < To; t++)
         {
             const double a = t * Ratio, b = (t + 1) * Ratio;
             Spans[t].First = uint32_t(a);
             for (uint32_t s = uint32_t(a); s < From && s < b; s++)
-                Spans[t].Weights.push_back(float((std::min<double>(b, s + 1) - std::max<double>(a, s)) / Ratio));
+                Spans[t].Weights.push_back(RealT((std::min<double>(b, s + 1) - std::max<double>(a, s)) / Ratio));
         }
         return Spans;
     }
 
-    // A separable box filter: rows first into float channels, then rows of those combined.
-    void SeparableReference(benchmark::State& State, uint32_t FromX, uint32_t FromY, uint32_t ToX, uint32_t ToY)
+    // A separable box filter: rows first into channels of RealT, then rows of those combined.
+    template<class RealT> void SeparableReference(benchmark::State& State, uint32_t FromX, uint32_t FromY, uint32_t ToX, uint32_t ToY)
     {
         const BitmapT From = MakeImage(FromX, FromY);
         for (auto _ : State)
         {
-            const std::vector<SpanT> SpansX = BoxSpans(FromX, ToX), SpansY = BoxSpans(FromY, ToY);
-            std::vector<float> Rows(size_t(ToX) * FromY * 4);
+            const std::vector<SpanT<RealT>> SpansX = BoxSpans<RealT>(FromX, ToX), SpansY = BoxSpans<RealT>(FromY, ToY);
+            std::vector<RealT> Rows(size_t(ToX) * FromY * 4);
             for (uint32_t y = 0; y < FromY; y++)
                 for (uint32_t t = 0; t < ToX; t++)
                 {
-                    float* Out = &Rows[(size_t(y) * ToX + t) * 4];
+                    RealT* Out = &Rows[(size_t(y) * ToX + t) * 4];
                     for (size_t k = 0; k < SpansX[t].Weights.size(); k++)
                     {
                         const uint32_t p = From.Data[size_t(y) * FromX + SpansX[t].First + k];
-                        const float    w = SpansX[t].Weights[k];
-                        for (int c = 0; c < 4; c++) Out[c] += w * float(p >> (8 * c) & 0xFF);
+                        const RealT    w = SpansX[t].Weights[k];
+                        for (int c = 0; c < 4; c++) Out[c] += w * RealT(p >> (8 * c) & 0xFF);
                     }
                 }
             std::vector<uint32_t> Pixels(size_t(ToX) * ToY);
-            std::vector<float>    Line(size_t(ToX) * 4);
+            std::vector<RealT>    Line(size_t(ToX) * 4);
             for (uint32_t t = 0; t < ToY; t++)
             {
-                std::fill(Line.begin(), Line.end(), 0.0f);
+                std::fill(Line.begin(), Line.end(), RealT(0));
                 for (size_t k = 0; k < SpansY[t].Weights.size(); k++)
                 {
-                    const float* In = &Rows[size_t(SpansY[t].First + k) * ToX * 4];
-                    const float  w  = SpansY[t].Weights[k];
+                    const RealT* In = &Rows[size_t(SpansY[t].First + k) * ToX * 4];
+                    const RealT  w  = SpansY[t].Weights[k];
                     for (size_t i = 0; i < Line.size(); i++) Line[i] += w * In[i];
                 }
                 for (uint32_t x = 0; x < ToX; x++)
                 {
                     uint32_t p = 0;
-                    for (int c = 0; c < 4; c++) p |= uint32_t(std::clamp(int(Line[x * 4 + c] + 0.5f), 0, 255)) << (8 * c);
+                    for (int c = 0; c < 4; c++) p |= uint32_t(std::clamp(int(Line[x * 4 + c] + RealT(0.5)), 0, 255)) << (8 * c);
                     Pixels[size_t(t) * ToX + x] = p;
                 }
             }
             benchmark::DoNotOptimize(Pixels.data());
         }
     }
+}
+
+namespace
+{
+    void SeparableDouble(benchmark::State& S, uint32_t FromX, uint32_t FromY, uint32_t ToX, uint32_t ToY) { SeparableReference<double>(S, FromX, FromY, ToX, ToY); }
+    void SeparableFloat(benchmark::State& S, uint32_t FromX, uint32_t FromY, uint32_t ToX, uint32_t ToY)  { SeparableReference<float>(S, FromX, FromY, ToX, ToY); }
 }
 
 BENCHMARK_CAPTURE(LoadOurs, TgaLoad, "image.tga")->Name("TgaLoad2048/ours")->Unit(benchmark::kMillisecond);
@@ -275,9 +282,13 @@ BENCHMARK(BmpReference)->Name("BmpLoad2048/reference")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(ScaleOurs, Halve, Size, Size, Size / 2, Size / 2)->Name("ScaleHalve2048/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(HalveReference)->Name("ScaleHalve2048/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScaleOurs, Down, Size, Size, 1000, 700)->Name("ScaleDown2048To1000x700/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SeparableReference, Down, Size, Size, 1000, 700)->Name("ScaleDown2048To1000x700/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SeparableDouble, Down, Size, Size, 1000, 700)->Name("ScaleDown2048To1000x700/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScaleOurs, Up, 640, 480, 1024, 768)->Name("ScaleUp640x480To1024x768/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SeparableReference, Up, 640, 480, 1024, 768)->Name("ScaleUp640x480To1024x768/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SeparableDouble, Up, 640, 480, 1024, 768)->Name("ScaleUp640x480To1024x768/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScaleOurs, DownF, Size, Size, 1000, 700)->Name("ScaleDown2048To1000x700VsFloat/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SeparableFloat, DownF, Size, Size, 1000, 700)->Name("ScaleDown2048To1000x700VsFloat/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScaleOurs, UpF, 640, 480, 1024, 768)->Name("ScaleUp640x480To1024x768VsFloat/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SeparableFloat, UpF, 640, 480, 1024, 768)->Name("ScaleUp640x480To1024x768VsFloat/reference")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
