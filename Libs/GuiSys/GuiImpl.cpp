@@ -74,7 +74,7 @@ GuiI* GuiImplT::LoadFromFile(const std::string& ScriptName)
 
 void GuiImplT::CreateLuaState()
 {
-    LuaState = luaL_newstate();
+    LuaState = LuaMemory.NewState();
     if (LuaState == nullptr) throw std::bad_alloc();
     lua_State* const L = LuaState;
 

@@ -2,6 +2,7 @@
 #define ZN_GUISYS_GUIIMPL_HPP
 
 #include "GuiSys/Gui.hpp"
+#include "GuiSys/LuaMemoryBudget.hpp"
 #include "GuiSys/WindowHost.hpp"
 
 #include "Core/Templates/Array.hpp"
@@ -79,6 +80,9 @@ namespace zn::GuiSys
         // A script function that runs at most this many instructions in one go fails.
         static constexpr int MaxInstructionsPerResume = 10000;
 
+        // What the GUI's Lua state may allocate in all, far above what a real GUI needs.
+        static constexpr size_t MaxLuaBytes = size_t(64) << 20;
+
     private:
         friend class GuiLuaMethodsT;
 
@@ -112,6 +116,7 @@ namespace zn::GuiSys
         void SetFocus(const WindowPtrT& Window);   // with the focus callbacks
 
         std::string                ScriptName;   // empty for a GUI made from code
+        LuaMemoryBudgetT           LuaMemory{ MaxLuaBytes };   // outlives the state
         lua_State*                 LuaState = nullptr;
         ArrayT<PendingCoroutineT>  PendingCoroutines;   // in creation order
         WindowPtrT                 RootWindow;

@@ -324,6 +324,30 @@ TEST_F(GuiImplTest, ScriptsCannotCatchTheInstructionLimit)
         }
 }
 
+// A script that doubles a string without end meets Lua's memory error at the state's budget,
+// wherever the engine runs it, and the GUI works on with its memory back.
+TEST_F(GuiImplTest, ScriptsCannotTakeTheEnginesMemory)
+{
+    const std::string Doubling = "local s = 'x' for i = 1, 40 do s = s .. s end";
+    const struct { const char* Place; const char* Before; const char* After; } Places[] = {
+        { "main chunk", "",                          "" },
+        { "OnInit",     "function root:OnInit() ",  " end" },
+        { "OnFrame",    "function root:OnFrame() ", " end" },
+        { "thread",     "gui:thread(function() ",   " end)" },
+    };
+
+    for (const auto& Place : Places)
+    {
+        SCOPED_TRACE(Place.Place);
+        Env.Output.Clear();
+        auto Gui = Make(Tree + Place.Before + Doubling + Place.After);
+        Gui->DistributeClockTickEvents(0.1f);
+
+        EXPECT_TRUE(Contains(Output(), "not enough memory")) << Output();
+        EXPECT_EQ(Eval(*Gui, "#string.rep('y', 1000000)"), "1000000");   // the memory came back
+    }
+}
+
 // The guard's own xpcall gives the results of the standard one.
 TEST_F(GuiImplTest, XPCallGivesResultsOrWhatTheHandlerMakesOfTheError)
 {
