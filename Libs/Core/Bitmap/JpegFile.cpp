@@ -109,6 +109,58 @@ namespace
         Info->src = &Src->Pub;
     }
 
+    // The bytes of entropy-coded data from offset Start (just after the first scan's header) to
+    // the end-of-image marker: the marker segments between the scans of a progressive file and
+    // whatever follows the end of the image do not count. A file without that marker counts to
+    // its end. The file is left at offset Resume.
+    uint64_t GetEntropyDataSize(zn::FileSys::InFileI& File, uint64_t Start, int32_t Resume)
+    {
+        enum class StateT { Data, Marker, Between, Length1, Length2, Skip };
+
+        StateT   State = StateT::Data;
+        bool     IsScan = false;       // the segment being read is a scan header, data follows it
+        uint32_t Left   = 0;           // bytes of the segment still to skip
+        uint64_t Count  = 0;
+        char     Buffer[SourceBufferSize];
+
+        if (Start > INT32_MAX || !File.Seek(int32_t(Start), zn::FileSys::FROM_BEGINNING)) throw BitmapT::LoadErrorT();
+
+        for (uint32_t n; (n = File.Read(Buffer, sizeof(Buffer))) > 0 && n <= sizeof(Buffer); )
+            for (uint32_t i = 0; i < n; i++)
+            {
+                const uint8_t b = uint8_t(Buffer[i]);
+                switch (State)
+                {
+                    case StateT::Data:    if (b == 0xFF) State = StateT::Marker; else Count++; break;
+                    case StateT::Between: if (b == 0xFF) State = StateT::Marker; break;   // stray bytes libjpeg skips
+                    case StateT::Marker:
+                        if (b == 0xFF) break;                                              // fill byte
+                        if (b == 0x00 || (b >= 0xD0 && b <= 0xD7)) { Count += 2; State = StateT::Data; break; }
+                        if (b == 0xD9) goto End;
+                        IsScan = b == 0xDA;
+                        State  = StateT::Length1;
+                        break;
+                    case StateT::Length1: Left = uint32_t(b) << 8; State = StateT::Length2; break;
+                    case StateT::Length2:
+                        Left |= b;
+                        Left  = Left >= 2 ? Left - 2 : 0;
+                        State = Left > 0 ? StateT::Skip : IsScan ? StateT::Data : StateT::Between;
+                        break;
+                    case StateT::Skip:
+                    {
+                        const uint32_t Skipped = std::min(Left, n - i);
+                        Left -= Skipped;
+                        i    += Skipped - 1;
+                        if (Left == 0) State = IsScan ? StateT::Data : StateT::Between;
+                        break;
+                    }
+                }
+            }
+    End:
+        if (!File.Seek(Resume, zn::FileSys::FROM_BEGINNING)) throw BitmapT::LoadErrorT();
+        return Count;
+    }
+
     // Owns a decompressor or compressor with its error manager; destroying an object that was
     // never created (or failed part-way) is safe, as its memory manager is then NULL.
     template<class StructT> struct JpegT
@@ -136,15 +188,15 @@ void zn::BitmapCodecs::LoadJpeg(FileSys::InFileI& File, BitmapT& Bmp)
 
     // Checked before the decompressor allocates its buffers for the image (a progressive file's
     // coefficients take 128 bytes per block): the blocks of all components must fit in the bits
-    // that follow the headers, but for arithmetic-coded files of a size that is trusted anyway.
+    // of the image's coded data, but for arithmetic-coded files of a size that is trusted anyway.
     uint64_t Blocks = 0;
     for (int c = 0; c < Info->num_components; c++)
         Blocks += uint64_t(Info->comp_info[c].width_in_blocks) * Info->comp_info[c].height_in_blocks;
 
     const int32_t  Pos      = File.Tell();
-    const uint64_t Consumed = Pos < 0 ? 0 : uint64_t(Pos) - std::min<uint64_t>(uint64_t(Pos), Info->src->bytes_in_buffer);
-    const uint64_t FileSize = File.GetSize();
-    const uint64_t DataBits = 8 * (FileSize > Consumed ? FileSize - Consumed : 0);
+    if (Pos < 0) throw BitmapT::LoadErrorT();
+    const uint64_t Consumed = uint64_t(Pos) - std::min<uint64_t>(uint64_t(Pos), Info->src->bytes_in_buffer);
+    const uint64_t DataBits = 8 * GetEntropyDataSize(File, Consumed, Pos);
     const bool     Trusted  = Info->arith_code && uint64_t(Info->image_width) * Info->image_height <= MaxArithmeticPixelsOfAnyFile;
     if (Blocks * MinBitsPerBlock > DataBits && !Trusted) throw BitmapT::LoadErrorT();
     AllocatePixels(Bmp, Info->image_width, Info->image_height, UINT64_MAX);

@@ -172,8 +172,16 @@ namespace
             {"jpg empty file", "a.jpg", BytesT()},
             {"jpg not a jpeg", "a.jpg", BytesT(100, 0x42)},
             {"jpg larger than the file", "a.jpg", JpegWithSize(20000, 20000)},
-            // a bit per 8 x 8 block of each of the three components is more than its data holds
+            // a bit per 8 x 8 block of each of the three components is more than its data holds,
+            // and bytes after the end of the image are no data
             {"jpg components beyond their data", "a.jpg", JpegWithSize(512, 512)},
+            {"jpg padded after its end", "a.jpg", [] { BytesT b = JpegWithSize(512, 512); Append(b, BytesT(20000, 0)); return b; }()},
+            {"jpg with bytes after its end", "a.jpg", [] { BytesT b = WriteJpeg(16, 8, JCS_RGB, 3, {200, 40, 90}); Append(b, BytesT(999, 0xFF)); return b; }(),
+             16, 8, std::vector<uint32_t>(16 * 8, Rgba(200, 40, 90)), 3},
+            // progressive files keep tables between their scans, which are no data either
+            {"jpg progressive", "a.jpg", WriteJpeg(64, 48, JCS_RGB, 3, {20, 200, 90}, false, true), 64, 48,
+             std::vector<uint32_t>(64 * 48, Rgba(20, 200, 90)), 3},
+            {"jpg progressive, flat and large", "a.jpg", WriteJpeg(1024, 1024, JCS_RGB, 3, {90, 90, 90}, false, true), 1024, 1024},
             // arithmetic coding packs a flat image into far less than a bit per 8 x 8 block
             {"jpg arithmetic-coded, flat", "a.jpg", WriteJpeg(1024, 1024, JCS_GRAYSCALE, 1, {90}, true), 1024, 1024,
              std::vector<uint32_t>(1024 * 1024, Rgba(90, 90, 90)), 1},

@@ -135,7 +135,7 @@ inline BytesT WritePng(const PngSpecT& Spec)
 // A jpg file written by libjpeg, every pixel the same Components bytes; Huffman-coded unless
 // Arithmetic.
 inline BytesT WriteJpeg(uint32_t SizeX, uint32_t SizeY, J_COLOR_SPACE ColourSpace, int Components, const BytesT& Pixel,
-                        bool Arithmetic = false)
+                        bool Arithmetic = false, bool Progressive = false)
 {
     jpeg_compress_struct Info;
     jpeg_error_mgr       Errors;
@@ -151,6 +151,7 @@ inline BytesT WriteJpeg(uint32_t SizeX, uint32_t SizeY, J_COLOR_SPACE ColourSpac
     Info.in_color_space   = ColourSpace;
     jpeg_set_defaults(&Info);
     Info.arith_code = Arithmetic;
+    if (Progressive) jpeg_simple_progression(&Info);
     jpeg_start_compress(&Info, TRUE);
 
     BytesT Row;
