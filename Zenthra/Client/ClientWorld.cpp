@@ -9,6 +9,7 @@
 #include "Console/ConVar.hpp"
 #include "Console/Console.hpp"
 #include "MaterialSystem/Renderer.hpp"
+#include "SoundSystem/SoundSys.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -218,6 +219,14 @@ void ClientWorldT::Draw(float FrameTime, const GameSys::EntityStateBlockT& Playe
     T += FrameTime;
     Renderer->SetCurrentRenderPass(RendererI::Ambient);
     Renderer->SetEyePosition(float(Origin.x), float(Origin.y), float(Origin.z + 200.0 * std::sin(T)));
+
+    // The listener of 3D sounds is where the world is seen from, facing the same way.
+    if (SoundSystem)
+    {
+        const double h = Degrees(OwnState.Heading) * 3.14159265358979 / 180.0;
+        SoundSystem->UpdateListener(Origin, OwnState.Velocity, Vector3T<float>(float(std::sin(h)), float(std::cos(h)), 0.0f),
+                                    Vector3T<float>(0.0f, 0.0f, 1.0f));
+    }
 
     World->DrawAmbientPass(Origin);
     if (!Frame.IsValid) return;

@@ -13,6 +13,7 @@ namespace Fraymark
     {
         TypeNr_HumanPlayer    = 1,
         TypeNr_InfoPlayerStart = 2,
+        TypeNr_Speaker         = 3,
     };
 
     // The base of the game's entities: what an entity does not need, it leaves at these defaults

@@ -1,6 +1,7 @@
 #include "Game.hpp"
 #include "HumanPlayer.hpp"
 #include "InfoPlayerStart.hpp"
+#include "Speaker.hpp"
 
 #include "Console/Console.hpp"
 
@@ -35,10 +36,11 @@ zn::GameSys::GameEntityI* Fraymark::GameT::CreateGameEntity(const std::map<std::
     const auto Class = Properties.find("classname");
     if (Class == Properties.end()) return nullptr;
 
-    // Neither class uses a collision model of its own: the engine releases what it prepared.
+    // No class uses a collision model of its own: the engine releases what it prepared.
     EntityT* Entity = nullptr;
     if      (Class->second == "HumanPlayer")       Entity = new HumanPlayerT(ID, WorldFileIndex, World);
     else if (Class->second == "info_player_start") Entity = new InfoPlayerStartT(ID, WorldFileIndex, World);
+    else if (Class->second == "speaker")           Entity = new SpeakerT(ID, WorldFileIndex, World, Properties);
     else return nullptr;
 
     Entity->State.Origin  = Origin;
@@ -46,7 +48,7 @@ zn::GameSys::GameEntityI* Fraymark::GameT::CreateGameEntity(const std::map<std::
     return Entity;
 }
 
-zn::GameSys::GameEntityI* Fraymark::GameT::CreateGameEntityFromTypeNr(uint32_t TypeNr, const std::map<std::string, std::string>&,
+zn::GameSys::GameEntityI* Fraymark::GameT::CreateGameEntityFromTypeNr(uint32_t TypeNr, const std::map<std::string, std::string>& Properties,
                                                                       const zn::SceneGraph::GenericNodeT*,
                                                                       const zn::ClipSys::CollisionModelT*, uint32_t ID,
                                                                       uint32_t WorldFileIndex, uint32_t,
@@ -56,6 +58,7 @@ zn::GameSys::GameEntityI* Fraymark::GameT::CreateGameEntityFromTypeNr(uint32_t T
     {
         case TypeNr_HumanPlayer:     return new HumanPlayerT(ID, WorldFileIndex, World);
         case TypeNr_InfoPlayerStart: return new InfoPlayerStartT(ID, WorldFileIndex, World);
+        case TypeNr_Speaker:         return new SpeakerT(ID, WorldFileIndex, World, Properties);
         default:                     return nullptr;
     }
 }

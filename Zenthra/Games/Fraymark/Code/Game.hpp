@@ -6,8 +6,8 @@
 namespace Fraymark
 {
     // The Fraymark game's rules as the engine sees them. One object lives in the module for as
-    // long as the module is loaded. It makes human players and player starts and refuses every
-    // other entity; it owns the entities it made until the engine hands them back.
+    // long as the module is loaded. It makes human players, player starts and speakers and refuses
+    // every other entity; it owns the entities it made until the engine hands them back.
     class GameT final : public zn::GameSys::GameI
     {
     public:

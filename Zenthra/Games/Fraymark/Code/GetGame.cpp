@@ -1,11 +1,13 @@
-// The module's one entry point: keeps the console, the renderer and the managers that the engine
-// handed over and returns the game.
+// The module's one entry point: keeps the console, the renderer, the sound system and the managers
+// that the engine handed over and returns the game.
 #include "Game.hpp"
 
 #include "Console/Console.hpp"
 #include "MaterialSystem/MaterialManager.hpp"
 #include "MaterialSystem/Renderer.hpp"
 #include "MaterialSystem/TextureMap.hpp"
+#include "SoundSystem/SoundShaderManager.hpp"
+#include "SoundSystem/SoundSys.hpp"
 
 #include <type_traits>
 
@@ -18,15 +20,18 @@ extern "C" [[gnu::visibility("default")]]
 zn::GameSys::GameI* GetGame(SingleOpenGLWindowT*, MatSys::RendererI* Renderer, MatSys::TextureMapManagerI* TextureMapManager,
                             MaterialManagerI* Materials,
                             zn::GuiSys::GuiManI*, zn::ConsoleI* Console, ConsoleInterpreterI*,
-                            zn::ClipSys::CollModelManI*, SoundSysI*, SoundShaderManagerI*)
+                            zn::ClipSys::CollModelManI*, SoundSysI* Sounds, SoundShaderManagerI* SoundShaders)
 {
     if (!Console) return nullptr;
 
-    // The module's own globals; the engine's stay as they were. The player models draw with them.
+    // The module's own globals; the engine's stay as they were. The player models draw with them,
+    // the speakers play with them.
     zn::Console                = Console;
     MatSys::Renderer           = Renderer;
     MatSys::TextureMapManager  = TextureMapManager;
     MaterialManager            = Materials;
+    SoundSystem                = Sounds;
+    SoundShaderManager         = SoundShaders;
     return &TheGame;
 }
 

@@ -5,7 +5,7 @@ Four rooms and a courtyard open to the sky, in map units (25.4 world units each)
 room A (the start room), room B east of it, the courtyard north of B, room D west of the
 courtyard (the second start) and room E north of it. From A the way to D and E bends twice, so
 neither is in A's PVS. The courtyard holds a terrain from the height function below and two
-trees; room B holds the patches (an arch and a pipe) and the four models; room D the sound.
+trees; room B holds the patches (a vault and a pipe), the four models and the sound.
 Every brush is an axis-aligned box. Run it, then BuildWorlds.sh; the output is the same on
 every run.
 """
@@ -155,7 +155,7 @@ out.append("}\n")
 
 entity(classname="info_player_start", origin="240 100 40", angles="0 90 0")
 entity(classname="info_player_start", origin="240 592 40", angles="0 90 0")
-entity(classname="speaker", origin="120 700 80", soundshader="Ambient/Wind")
+entity(classname="speaker", origin="840 40 80", soundshader="Showpiece/Speaker")   # in B, where A can see it
 
 # Room A: a bright south-west corner and a dark south-east one (B's light is near it, but behind
 # the wall); one light in each other space.

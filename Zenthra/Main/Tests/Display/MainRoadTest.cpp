@@ -80,7 +80,7 @@ TEST_F(MainRoadTest, AClientJoinsTheDedicatedServerOnTheDemoWorldAndLeavesAgain)
         "Fraymark initialized as server.\nLevel changed on server.\n",
         "PCLP: Got a connection request from 127.0.0.1:" + std::to_string(ClientPort) + "\n",
         "Kim joined.\n",
-        "Dropped client 0 (EntityID 2, PlayerName 'Kim'). Reason: He/She left the game.\n",   // after the two player starts
+        "Dropped client 0 (EntityID 3, PlayerName 'Kim'). Reason: He/She left the game.\n",   // after the speaker and the two player starts
     };
     size_t At = 0;
     for (const std::string& Step : Steps)

@@ -2,12 +2,15 @@
 // each screenshot, scaled down to 80 x 60, matches its committed reference image (Views/) within
 // a tolerance that the software renderer's rounding (and the totem's sway) passes and a missing
 // object does not.
-// ZN_WRITE_VIEWS=1 writes the references anew from this run.
+// ZN_WRITE_VIEWS=1 writes the references anew from this run. The speaker's sound, played to
+// OpenAL's wave-file device, is measured with sox near it and across the world.
 #include "WindowRun.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,31 @@ namespace
         return double(Different) / (A.SizeX * A.SizeY);
     }
 
+    // The root mean square amplitude of samples First .. First + Count - 1 of a wave file, by sox.
+    double RmsOf(const std::string& WaveFile, uintmax_t First, uintmax_t Count)
+    {
+        const std::string Command = "sox '" + WaveFile + "' -n trim " + std::to_string(First) + "s " + std::to_string(Count) + "s stat 2>&1";
+        FILE* Pipe = popen(Command.c_str(), "r");
+        if (!Pipe) return -1.0;
+        char   Line[256];
+        double Rms = -1.0;
+        while (std::fgets(Line, sizeof(Line), Pipe))
+            if (std::sscanf(Line, "RMS amplitude: %lf", &Rms) == 1) {}
+        pclose(Pipe);
+        return Rms;
+    }
+
+    // A number that soxi says about a wave file (-s samples, -c channels, -b bits per sample).
+    uintmax_t SoxInfo(const std::string& WaveFile, const char* Option)
+    {
+        FILE* Pipe = popen(("soxi " + std::string(Option) + " '" + WaveFile + "' 2>/dev/null").c_str(), "r");
+        if (!Pipe) return 0;
+        unsigned long long n = 0;
+        if (std::fscanf(Pipe, "%llu", &n) != 1) n = 0;
+        pclose(Pipe);
+        return n;
+    }
+
     using ShowpieceViewTest = WindowRunTest;
 }
 
@@ -80,7 +108,7 @@ TEST_F(ShowpieceViewTest, FixedViewsMatchTheirReferenceImages)
 {
     const pid_t Program = StartClient();
     const ShotT First   = StartGame();
-    ASSERT_TRUE(First.IsValid()) << "no screenshot of the game";
+    ASSERT_TRUE(First.IsValid() && First.Count(Middle, IsBrickRed) >= 10000) << "the game did not start";
 
     const std::string ViewsDir = std::string(ZN_SOURCE_DIR) + "/Zenthra/Main/Tests/Display/Views/";
     const bool        Write    = std::getenv("ZN_WRITE_VIEWS") != nullptr;
@@ -111,4 +139,58 @@ TEST_F(ShowpieceViewTest, FixedViewsMatchTheirReferenceImages)
 
     EndProgram();
     EXPECT_EQ(Wait(Program).ExitCode, 0);
+}
+
+TEST_F(ShowpieceViewTest, TheSpeakersSoundIsLouderNearItThanAcrossTheWorld)
+{
+    // OpenAL plays to a wave file instead of a sound card.
+    const fs::path    WaveDir  = Dir / "wave";
+    const std::string WaveFile = (WaveDir / "out.wav").string();
+    fs::create_directories(WaveDir);
+    std::ofstream(WaveDir / "alsoft.conf") << "[wave]\nfile = " << WaveFile << "\n";
+    setenv("ALSOFT_CONF", (WaveDir / "alsoft.conf").c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+
+    const pid_t Program = StartClient("SoundSysFmodClassic");
+    const ShotT InGame  = StartGame();
+    unsetenv("ALSOFT_CONF");
+    unsetenv("ALSOFT_DRIVERS");
+    ASSERT_TRUE(InGame.IsValid() && InGame.Count(Middle, IsBrickRed) >= 10000) << "the game did not start";
+
+    // The file grows as the sound plays: its sizes before and after two seconds at each place
+    // mark what was heard there. The speaker stands in B at (840 40 80); room E is 35 m away.
+    const auto Size = [&] { std::error_code e; return uintmax_t(fs::file_size(WaveFile, e)); };
+    const auto SetView = [&](double x, double y, double z)
+    {
+        char Command[160];
+        std::snprintf(Command, sizeof(Command), "cl_viewPoint = '%.1f %.1f %.1f 0 0'", x * 25.4, y * 25.4, z * 25.4);
+        RunRemote(Command);
+    };
+    uintmax_t Marks[4];
+    SetView(835, 45, 80);
+    std::this_thread::sleep_for(1s);
+    Marks[0] = Size();
+    std::this_thread::sleep_for(2s);
+    Marks[1] = Size();
+    SetView(860, 1420, 80);
+    std::this_thread::sleep_for(1s);
+    Marks[2] = Size();
+    std::this_thread::sleep_for(2s);
+    Marks[3] = Size();
+
+    EndProgram();
+    EXPECT_EQ(Wait(Program).ExitCode, 0);
+
+    // Byte positions become sample numbers behind the header of the finished file.
+    const uintmax_t Samples = SoxInfo(WaveFile, "-s"), Channels = SoxInfo(WaveFile, "-c"), Bits = SoxInfo(WaveFile, "-b");
+    ASSERT_GT(Samples * Channels * Bits, 0u) << WaveFile;
+    const uintmax_t FrameBytes = Channels * Bits / 8;
+    const uintmax_t Header     = Size() - Samples * FrameBytes;
+    const auto      At         = [&](uintmax_t Byte) { return Byte > Header ? (Byte - Header) / FrameBytes : 0; };
+
+    const double Near = RmsOf(WaveFile, At(Marks[0]), At(Marks[1]) - At(Marks[0]));
+    const double Far  = RmsOf(WaveFile, At(Marks[2]), At(Marks[3]) - At(Marks[2]));
+    EXPECT_GT(Near, 0.005) << "nothing heard at the speaker; marks " << Marks[0] << " " << Marks[1] << " " << Marks[2] << " " << Marks[3]
+                           << ", header " << Header << ", whole file " << RmsOf(WaveFile, 0, Samples);
+    EXPECT_GT(Near, 4.0 * Far) << "near " << Near << ", far " << Far;
 }

@@ -137,12 +137,12 @@ namespace zn::Testing
         // would show the frame before.
         // Client and server with the classic OpenGL renderer in a window of the virtual screen's
         // size, saving screenshots as png, with a remote console password for EndProgram.
-        pid_t StartClient()
+        pid_t StartClient(const std::string& SoundSystem = "SoundSysVoid")
         {
             return Start({ "-runMode", "3", "-noFS", "-clWinSizeX", "640", "-clWinSizeY", "480",
                            "-svPort", std::to_string(Port),
                            "-clRenderer", Modules + "MaterialSystem/RendererClassicGL",
-                           "-clSoundSystem", Modules + "SoundSystem/SoundSysVoid",
+                           "-clSoundSystem", Modules + "SoundSystem/" + SoundSystem,
                            "-con", "screenSuffix = 'png'; sv_rc_password = 'pw'" });
         }
 
@@ -177,29 +177,34 @@ namespace zn::Testing
         }
 
         // Clicks "Start game" in the main menu and waits until the world is drawn: the first
-        // screenshot that shows more than MinBrick pixels of the start room's brick red in the
-        // middle of the window (invalid when none came).
+        // screenshot that shows at least MinBrick pixels of the start room's brick red in the
+        // middle of the window (invalid when none came, the last one seen after 40 s).
         ShotT StartGame(unsigned MinBrick = 10000)
         {
             const ShotT Menu = Shoot(true);
             if (!Menu.IsValid()) return Menu;
 
-            // "Start game" lies 16 to 60 units above the cursor, which starts in the middle.
+            // "Start game" lies 16 to 60 units above the cursor, which starts in the middle. A
+            // busy display may lose the click, so it is given again while the menu stays.
             FocusProgram();
             Input.Motion(0, -40);
             Input.Flush();
             std::this_thread::sleep_for(300ms);
-            Input.Button(1, true);
-            Input.Button(1, false);
-            Input.Flush();
 
-            ShotT      InGame;
-            const auto End = std::chrono::steady_clock::now() + 20s;
-            do
+            ShotT      InGame = Menu;
+            const auto End    = std::chrono::steady_clock::now() + 40s;
+            for (int Round = 0; InGame.IsValid() && InGame.Count(Middle, IsBrickRed) < MinBrick && std::chrono::steady_clock::now() < End; Round++)
             {
+                if (Round % 10 == 0)
+                {
+                    FocusProgram();
+                    Input.Button(1, true);
+                    Input.Button(1, false);
+                    Input.Flush();
+                }
                 std::this_thread::sleep_for(500ms);
                 InGame = Shoot(false);
-            } while (InGame.IsValid() && InGame.Count(Middle, IsBrickRed) < MinBrick && std::chrono::steady_clock::now() < End);
+            }
             return InGame;
         }
 

@@ -31,6 +31,7 @@ TEST(FraymarkGame, MakesPlayersAndPlayerStartsByClassWithTheHeadingOfTheirAngles
         { { { "classname", "info_player_start" }, { "angles", "0 450 0" } }, true,  2, 16384 },
         { { { "classname", "info_player_start" }, { "angles", "junk" } },    true,  2, 0 },
         { { { "classname", "HumanPlayer" } },                               true,  1, 0 },
+        { { { "classname", "speaker" }, { "soundshader", "Ambient/Wind" } }, true, 3, 0 },
         { { { "classname", "light" } },                                     false, 0, 0 },
         { { { "origin", "1 2 3" } },                                        false, 0, 0 },
     };
@@ -51,7 +52,7 @@ TEST(FraymarkGame, MakesPlayersAndPlayerStartsByClassWithTheHeadingOfTheirAngles
 TEST(FraymarkGame, MakesTheEntitiesOfBaselinesByTypeNumber)
 {
     Fraymark::GameT Game;
-    for (const uint32_t TypeNr : { 1u, 2u })
+    for (const uint32_t TypeNr : { 1u, 2u, 3u })
     {
         const EntityPtrT E(Game.CreateGameEntityFromTypeNr(TypeNr, {}, nullptr, nullptr, 3, 0xFFFFFFFF, 0xFFFFFFFF, nullptr),
                            FreeT{ &Game });
