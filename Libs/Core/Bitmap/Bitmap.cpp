@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 using namespace zn::BitmapCodecs;
 
@@ -15,7 +17,7 @@ BitmapT::BitmapT(uint32_t SizeX_, uint32_t SizeY_, const uint32_t* Data_)
         for (unsigned long i = 0; i < Data.Size(); i++) Data[i] = Data_[i];
 }
 
-void zn::BitmapCodecs::AllocatePixels(BitmapT& Bmp, uint64_t SizeX, uint64_t SizeY, uint64_t MaxPixels)
+void zn::BitmapCodecs::AllocatePixels(BitmapT& Bmp, uint64_t SizeX, uint64_t SizeY, uint64_t MaxPixels, const std::string& FileName)
 {
     // The pixel array addresses at most 2^32 bytes; sizes beyond that could only wrap around.
     const uint64_t MaxAddressable = UINT32_MAX / sizeof(uint32_t);
@@ -23,8 +25,17 @@ void zn::BitmapCodecs::AllocatePixels(BitmapT& Bmp, uint64_t SizeX, uint64_t Siz
     if (SizeX == 0 || SizeY == 0) throw BitmapT::LoadErrorT();
     if (SizeX > MaxAddressable || SizeY > MaxAddressable) throw BitmapT::LoadErrorT();
 
+    // A size that the file cannot hold, or that no image may have, is said on the error stream
+    // beside the libraries' own messages: the load then fails like that of a damaged file.
     const uint64_t Pixels = SizeX * SizeY;
-    if (Pixels > MaxAddressable || Pixels > MaxPixels || Pixels > MaxPixelsOfAnyFile) throw BitmapT::LoadErrorT();
+    const uint64_t Limit  = std::min({MaxAddressable, MaxPixels, MaxPixelsOfAnyFile});
+    if (Pixels > Limit)
+    {
+        std::fprintf(stderr, "    (The image in %s is %llu x %llu pixels, more than %s: at most %llu pixels.)\n", FileName.c_str(),
+                     (unsigned long long)SizeX, (unsigned long long)SizeY,
+                     Limit == MaxPixelsOfAnyFile ? "any image may have" : "its data can hold", (unsigned long long)Limit);
+        throw BitmapT::LoadErrorT();
+    }
 
     Bmp.Data.Clear();
     Bmp.Data.PushBackEmptyExact(Pixels);

@@ -44,7 +44,7 @@ void zn::BitmapCodecs::LoadBmp(FileSys::InFileI& File, BitmapT& Bmp)
     const uint64_t Row       = RowBytes(uint64_t(SizeX));
     const uint64_t FileSize  = File.GetSize();
     const uint64_t MaxPixels = FileSize < HeaderSize ? 0 : (FileSize - HeaderSize) / Row * uint64_t(SizeX);
-    AllocatePixels(Bmp, uint64_t(SizeX), uint64_t(SizeY), MaxPixels);
+    AllocatePixels(Bmp, uint64_t(SizeX), uint64_t(SizeY), MaxPixels, File.GetRequestedName());
 
     std::vector<uint8_t> Line(Row);
     for (uint32_t r = 0; r < Bmp.SizeY; r++)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace zn::FileSys { class InFileI; }
 
@@ -31,8 +32,8 @@ namespace zn::BitmapCodecs
     // Gives Bmp the size read from a file, after checking it: a zero size, a pixel array too
     // large to address or beyond MaxPixelsOfAnyFile, or more pixels than the file can hold
     // (MaxPixels, worked out by the loader from the file's size) throws LoadErrorT before
-    // anything is allocated.
-    void AllocatePixels(BitmapT& Bmp, uint64_t SizeX, uint64_t SizeY, uint64_t MaxPixels);
+    // anything is allocated; a size beyond a limit is said on the error stream with FileName.
+    void AllocatePixels(BitmapT& Bmp, uint64_t SizeX, uint64_t SizeY, uint64_t MaxPixels, const std::string& FileName);
 
     // The bytes of one pixel word: red, green, blue, alpha.
     inline uint32_t MakePixel(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)

@@ -198,8 +198,13 @@ void zn::BitmapCodecs::LoadJpeg(FileSys::InFileI& File, BitmapT& Bmp)
     const uint64_t Consumed = uint64_t(Pos) - std::min<uint64_t>(uint64_t(Pos), Info->src->bytes_in_buffer);
     const uint64_t DataBits = 8 * GetEntropyDataSize(File, Consumed, Pos);
     const bool     Trusted  = Info->arith_code && uint64_t(Info->image_width) * Info->image_height <= MaxArithmeticPixelsOfAnyFile;
-    if (Blocks * MinBitsPerBlock > DataBits && !Trusted) throw BitmapT::LoadErrorT();
-    AllocatePixels(Bmp, Info->image_width, Info->image_height, UINT64_MAX);
+    if (Blocks * MinBitsPerBlock > DataBits && !Trusted)
+    {
+        std::fprintf(stderr, "    (The image in %s has %llu blocks of 8 x 8 pixels, more than its %llu bits of coded data can hold.)\n",
+                     File.GetRequestedName().c_str(), (unsigned long long)Blocks, (unsigned long long)DataBits);
+        throw BitmapT::LoadErrorT();
+    }
+    AllocatePixels(Bmp, Info->image_width, Info->image_height, UINT64_MAX, File.GetRequestedName());
 
     // Decoded straight into the pixel words, whose bytes are red, green, blue and alpha: the
     // same colour conversion as to RGB, with alpha 255.

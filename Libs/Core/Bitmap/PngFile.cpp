@@ -134,7 +134,7 @@ void zn::BitmapCodecs::LoadPng(FileSys::InFileI& File, BitmapT& Bmp)
         png_set_sig_bytes(Read.Png, 8);
         png_read_info(Read.Png, Read.Info);
         AllocatePixels(Bmp, png_get_image_width(Read.Png, Read.Info), png_get_image_height(Read.Png, Read.Info),
-                       GetMaxPixels(Read.Png, Read.Info, DataSize));
+                       GetMaxPixels(Read.Png, Read.Info, DataSize), File.GetRequestedName());
 
         SetTransformations(Read.Png, Read.Info);
         png_read_update_info(Read.Png, Read.Info);

@@ -64,7 +64,7 @@ void zn::BitmapCodecs::LoadTga(FileSys::InFileI& File, BitmapT& Bmp)
     const uint64_t PacketsPerRow = (uint64_t(SizeX) + 127) / 128;
     const uint64_t MaxPixels     = ImageType == 2 ? Left / BytesPerPixel
                                  : SizeX == 0 ? 0 : Left / ((1 + BytesPerPixel) * PacketsPerRow) * SizeX;
-    AllocatePixels(Bmp, SizeX, SizeY, MaxPixels);
+    AllocatePixels(Bmp, SizeX, SizeY, MaxPixels, File.GetRequestedName());
 
     const PlacementT Place{Bmp, (Descriptor & 0x10) != 0, (Descriptor & 0x20) != 0};
 

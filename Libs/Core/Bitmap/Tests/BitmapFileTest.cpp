@@ -255,6 +255,23 @@ TEST_F(ImageFileTest, ImageFilesLoadOrThrow)
     }
 }
 
+TEST_F(ImageFileTest, SizesBeyondALimitAreSaid)
+{
+    const struct { const char* Name; BytesT Bytes; const char* Message; } Cases[] = {
+        {"a.png", FlatGrayPng(8193, 8193), "    (The image in a.png is 8193 x 8193 pixels, more than any image may have: at most 67108864 pixels.)\n"},
+        {"b.bmp", Bmp(BmpWith(1000, 1000)), "    (The image in b.bmp is 1000 x 1000 pixels, more than its data can hold: at most 0 pixels.)\n"},
+        {"c.jpg", JpegWithSize(512, 512), "    (The image in c.jpg has 6144 blocks of 8 x 8 pixels, more than its "},
+    };
+    for (const auto& c : Cases)
+    {
+        WriteFile(c.Name, c.Bytes);
+        testing::internal::CaptureStderr();
+        EXPECT_THROW(BitmapT{c.Name}, BitmapT::LoadErrorT);
+        const std::string Err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Err.rfind(c.Message, 0), 0u) << Err;
+    }
+}
+
 TEST_F(ImageFileTest, MissingFileNullNameAndNoFileManagerThrow)
 {
     EXPECT_THROW(BitmapT("missing.png"), BitmapT::LoadErrorT);
