@@ -22,7 +22,8 @@ namespace zn
     extern ConsoleI* Console;
 }
 
-// printf-style formatting of at most 1023 characters (longer output is cut); NULL gives "".
+// printf-style formatting of the whole text, however long (a cut line would lose its line end);
+// NULL gives "".
 std::string FormatString(const char* Format, ...) __attribute__((format(printf, 1, 2)));
 
 // A first-in first-out queue of diagnostic strings, drained once a frame by the in-game client.

@@ -9,20 +9,31 @@
 
 namespace
 {
-    const size_t BufferSize = 1024;
-
+    // The whole text, however long: a cut line would lose its end and run into the next.
     std::string FormatV(const char* Format, va_list Args)
     {
-        char Buffer[BufferSize];
-        vsnprintf(Buffer, BufferSize, Format, Args);
-        return Buffer;
+        char    Small[256];
+        va_list Again;
+        va_copy(Again, Args);
+        const int Length = vsnprintf(Small, sizeof(Small), Format, Args);
+
+        std::string Result;
+        if (Length < 0) Result.clear();
+        else if (std::size_t(Length) < sizeof(Small)) Result.assign(Small, std::size_t(Length));
+        else
+        {
+            Result.resize(std::size_t(Length));
+            vsnprintf(Result.data(), Result.size() + 1, Format, Again);
+        }
+        va_end(Again);
+        return Result;
     }
 
     // Two stacks make a queue: new texts go onto the input stack; the output stack holds the
     // older ones with the oldest on top.
     ArrayT<ArrayT<char>> InputStack;
     ArrayT<ArrayT<char>> OutputStack;
-    char                 DequeueResult[BufferSize];
+    std::string          DequeueResult;
 }
 
 std::string FormatString(const char* Format, ...)
@@ -62,9 +73,7 @@ const char* DequeueString()
     }
 
     const ArrayT<char>& Top = OutputStack[OutputStack.Size() - 1];
-    const size_t        Len = std::min<size_t>(Top.Size(), BufferSize);
-    memcpy(DequeueResult, &Top[0], Len);
-    DequeueResult[BufferSize - 1] = 0;
+    DequeueResult.assign(&Top[0]);   // each entry ends with its NUL
     OutputStack.DeleteBack();
-    return DequeueResult;
+    return DequeueResult.c_str();
 }

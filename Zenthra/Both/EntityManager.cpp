@@ -46,8 +46,17 @@ uint32_t EntityManagerT::CreateEntity(const std::map<std::string, std::string>& 
     if (PlayerName) GameEntity->ApplyNamedValue(PlayerName, "PlayerName");
     if (ModelName) GameEntity->ApplyNamedValue(ModelName, "ModelName");
     EngineEntities.push_back(std::make_unique<EngineEntityT>(GameEntity, CreationFrameNr));
+    NrOfLiveEntities++;
     ForgetVisible();
     return ID;
+}
+
+void EntityManagerT::Free(uint32_t ID)
+{
+    if (ID >= EngineEntities.size() || !EngineEntities[ID]) return;
+    EngineEntities[ID].reset();
+    NrOfLiveEntities--;
+    WarnedFull = false;   // a later refusal is news again
 }
 
 void EntityManagerT::RemoveEntity(uint32_t ID)
@@ -57,7 +66,7 @@ void EntityManagerT::RemoveEntity(uint32_t ID)
         EntityRemoveList.PushBack(ID);
         return;
     }
-    if (ID < EngineEntities.size()) EngineEntities[ID].reset();
+    Free(ID);
     ForgetVisible();
 }
 
@@ -97,7 +106,7 @@ void EntityManagerT::Think(float FrameTime, uint32_t ServerFrameNr)
 
     IsThinking = false;
     for (unsigned long i = 0; i < EntityRemoveList.Size(); i++)
-        if (EntityRemoveList[i] < EngineEntities.size()) EngineEntities[EntityRemoveList[i]].reset();
+        Free(EntityRemoveList[i]);
     EntityRemoveList.Overwrite();
     ForgetVisible();
 }
@@ -214,6 +223,16 @@ bool EntityManagerT::CreateEntityFromBaseLine(NetDataT& InData)
     const uint32_t                           MapFileIndex   = MapEntity ? MapEntity->MapFileIndex : 0xFFFFFFFF;
     const ClipSys::CollisionModelT*          CollisionModel = MapEntity ? MapEntity->CollisionModel : nullptr;
 
+    // A new entity beyond the cap is refused; a baseline that replaces one is not.
+    if (!Find(EntityID) && NrOfLiveEntities >= MaxLiveEntities)
+    {
+        if (!WarnedFull)
+            EnqueueString("CLIENT WARNING: %s, L %u: %u live entities: the baselines of further entities (first %u) are refused!\n",
+                          SourceName, unsigned(__LINE__), unsigned(NrOfLiveEntities), unsigned(EntityID));
+        WarnedFull = true;
+        return false;
+    }
+
     GameSys::GameEntityI* GameEntity = nullptr;
     if (EntityID <= MaxEntityID && GameSys::Game)
     {
@@ -232,8 +251,9 @@ bool EntityManagerT::CreateEntityFromBaseLine(NetDataT& InData)
     }
 
     if (EntityID >= EngineEntities.size()) EngineEntities.resize(size_t(EntityID) + 1);
-    EngineEntities[EntityID].reset();   // a new baseline replaces the entity of that ID
+    Free(EntityID);   // a new baseline replaces the entity of that ID
     EngineEntities[EntityID] = std::make_unique<EngineEntityT>(GameEntity, Block);
+    NrOfLiveEntities++;
     return true;
 }
 

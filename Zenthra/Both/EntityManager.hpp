@@ -38,6 +38,11 @@ namespace zn
         // it allocate an index of gigabytes; a server reaches it only after millions of creations.
         static constexpr uint32_t MaxEntityID  = 0x3FFFFF;
 
+        // The most live entities a client keeps: far more than any world needs, and so few that a
+        // hostile server cannot grow the client's memory without bound (each costs kilobytes of
+        // state history). Baselines beyond it are refused with a warning.
+        static constexpr uint32_t MaxLiveEntities = 4096;
+
         explicit EntityManagerT(EntityWorldI& World);
         ~EntityManagerT();
 
@@ -100,6 +105,7 @@ namespace zn
 
     private:
         EngineEntityT* Find(uint32_t ID) const;
+        void           Free(uint32_t ID);   // the entity of that ID, if any, goes
 
         // The IDs of the entities that can be seen from Leaf in the server frame FrameNr, in ID
         // order. Every client in one leaf sees the same, so the answer is kept for the frame; it
@@ -111,6 +117,8 @@ namespace zn
         std::vector<std::unique_ptr<EngineEntityT>> EngineEntities;   // index = ID; NULL: no entity
         bool                                        IsThinking = false;
         ArrayT<uint32_t>                            EntityRemoveList;  // removed while thinking
+        uint32_t                                    NrOfLiveEntities = 0;
+        bool                                        WarnedFull = false;   // of a refusal, since the last entity went
 
         // Per leaf, what VisibleFrom found in VisibleFrameNr; emptied whenever entities may have
         // moved, come or gone.

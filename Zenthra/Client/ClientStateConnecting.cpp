@@ -128,7 +128,7 @@ void ClientStateConnectingT::HandleConnectionlessReply(NetDataT& InData, const N
         }
 
         default:
-            zn::Console->Warning("Received unexpected message type while connecting.");
+            zn::Console->Warning("Received unexpected message type while connecting.\n");
             return;
     }
 }

@@ -37,6 +37,8 @@ namespace
 
     ConVarT mouseRevY("mouseRevY", false, 0x801, "Flips the interpretation of the mouse up/down axis (normal vs. aircraft-style).");
     ConVarT usePrediction("usePrediction", true, 0x1, "Toggles whether client prediction is used (recommended!).");
+    ConVarT cl_serverTimeOut("cl_serverTimeOut", 10.0, 0x1,
+                             "Seconds without a packet from the server after which the client gives the connection up.", 1.0, 3600.0);
 
     // PC scan codes (extended keys + 0x80) of the keys the client reads.
     enum ScanCodeE : int
@@ -219,9 +221,38 @@ void ClientStateInGameT::QueueChat(const std::string& Text)
 
 void ClientStateInGameT::Update(float FrameTime)
 {
+    Clock += FrameTime;
+    AcceptedThisFrame = false;
+
+    // The time of a frame that loaded a world is not the server's silence: a server in the same
+    // process could not even run meanwhile.
+    const bool FrameTimeWentIntoALoad = LoadedThisFrame;
+    LoadedThisFrame                   = false;
+
     ReadDatagrams();
+    WatchSilence(FrameTimeWentIntoALoad ? 0.0f : FrameTime);
+    if (Client.NextState != GetStateID()) return;
+
     if (World) CollectPlayerCommand(FrameTime);
     SendPacket();
+}
+
+void ClientStateInGameT::WatchSilence(float FrameTime)
+{
+    // The packets read first: after a long frame (a world load) the server's packets of meanwhile
+    // are waiting, and they count before the frame's time does.
+    if (AcceptedThisFrame)
+    {
+        TimeSinceLastAccepted = 0.0f;
+        return;
+    }
+
+    TimeSinceLastAccepted += FrameTime;
+    if (TimeSinceLastAccepted < cl_serverTimeOut.GetValueDouble() || Client.NextState != GetStateID()) return;
+
+    zn::Console->Print(FormatString("The server does not answer (nothing received for %.1f seconds). Connection given up.\n",
+                                    TimeSinceLastAccepted));
+    Client.NextState = Idle;
 }
 
 void ClientStateInGameT::ReadDatagrams()
@@ -233,10 +264,19 @@ void ClientStateInGameT::ReadDatagrams()
         {
             const NetAddressT Sender = InData.Receive(Client.Socket);
             HandlePacket(InData, Sender);
+            if (Client.NextState != GetStateID()) return;   // the connection ended: the rest is not for us
         }
         catch (const NetDataT::WinSockAPIError& E)
         {
             if (E.Error == WSAEWOULDBLOCK) break;
+
+            // A server that went away answers every packet with a port-unreachable report: said
+            // once, not every frame.
+            if (E.Error == WSAECONNRESET)
+            {
+                if (ReportedUnreachable) continue;
+                ReportedUnreachable = true;
+            }
 
             const char* Name = E.Error == WSAEMSGSIZE ? "WSAEMSGSIZE" : E.Error == WSAECONNRESET ? "WSAECONNRESET" : "not yet looked-up";
             zn::Console->Warning(FormatString("InData.Receive() returned WSA fail code %u (%s). Packet ignored.\n", E.Error, Name));
@@ -255,7 +295,15 @@ void ClientStateInGameT::HandlePacket(NetDataT& InData, const NetAddressT& Sende
         return;
     }
 
+    // Only accepted packets show that the server is there: a forged one from its address, far
+    // ahead in the sequence, is dropped and keeps nothing alive.
+    const uint32_t LastAccepted = GameProtocol.GetLastIncomingSequenceNr();
     const uint32_t AckNr = GameProtocol.ProcessIncomingMessage(InData, [this](NetDataT& Msgs, uint32_t) { HandleInGameMessages(Msgs); });
+    if (GameProtocol.GetLastIncomingSequenceNr() != LastAccepted)
+    {
+        AcceptedThisFrame   = true;
+        ReportedUnreachable = false;
+    }
 
     // The server has the commands up to AckNr: the own entity is predicted again from its state
     // with the commands the server has not yet taken.
@@ -283,7 +331,7 @@ void ClientStateInGameT::CollectPlayerCommand(float FrameTime)
     PlayerCommand = GameSys::PlayerCommandT();
 }
 
-void ClientStateInGameT::SendPacket()
+void ClientStateInGameT::SendPacket(bool ReportFailures)
 {
     // One packet per frame, also while it carries nothing but the acknowledgements.
     try
@@ -292,15 +340,16 @@ void ClientStateInGameT::SendPacket()
     }
     catch (const GameProtocol1T::MaxMsgSizeExceeded&)
     {
-        EnqueueString("FATAL WARNING: caught a GameProtocol1T::MaxMsgSizeExceeded exception!\n");
+        if (ReportFailures) EnqueueString("FATAL WARNING: caught a GameProtocol1T::MaxMsgSizeExceeded exception!\n");
     }
     catch (const NetDataT::WinSockAPIError& E)
     {
-        EnqueueString("FATAL WARNING: caught a NetDataT::WinSockAPIError exception (error %u)!\n", E.Error);
+        if (ReportFailures) EnqueueString("FATAL WARNING: caught a NetDataT::WinSockAPIError exception (error %u)!\n", E.Error);
     }
     catch (const NetDataT::MessageLength& E)
     {
-        EnqueueString("FATAL WARNING: caught a NetDataT::MessageLength exception (wanted %u, actual %u)!\n", E.Wanted, E.Actual);
+        if (ReportFailures)
+            EnqueueString("FATAL WARNING: caught a NetDataT::MessageLength exception (wanted %u, actual %u)!\n", E.Wanted, E.Actual);
     }
 
     ReliableDatas.Clear();
@@ -350,12 +399,13 @@ void ClientStateInGameT::HandleInGameMessages(NetDataT& InData)
             {
                 Msg::SC1_ClientLeftT Left;
                 if (!Left.Read(InData)) return;
-                if (World && Left.EntityID == World->GetOwnEntityID()) Client.NextState = Idle;
+                const bool OwnEntity = World && Left.EntityID == World->GetOwnEntityID();
+                if (OwnEntity) Client.NextState = Idle;
 
-                const std::string Text = FormatString("Client with EntityID %u has left the game. Reason: %s", Left.EntityID,
-                                                      Left.Reason.c_str());
+                const std::string Text = FormatString("Client with EntityID %u has left the game. Reason: ", Left.EntityID) + Left.Reason;
                 zn::Console->Print(Text + "\n");
                 ShowMessage(SystemScrollInfo, Text.c_str());
+                if (OwnEntity) return;   // the connection is over: nothing after this is ours
                 break;
             }
 
@@ -369,8 +419,17 @@ void ClientStateInGameT::HandleInGameMessages(NetDataT& InData)
             }
 
             default:
-                zn::Console->Print(FormatString("WARNING: Unknown in-game message type '%3u' received!\n", unsigned(Type)));
+            {
+                // A hostile server could fill the log with these: a line a second at most.
+                const std::string Line = FormatString("WARNING: Unknown in-game message type '%3u' received!", unsigned(Type));
+                const std::string Text = Warnings.Pass("ingametype", Client.ServerAddress, Clock, Line + "\n");
+                if (!Text.empty())
+                {
+                    zn::Console->Print(Text);
+                    ShowMessage(SystemScrollInfo, Line.c_str());
+                }
                 break;   // and on with the next byte
+            }
         }
     }
 }
@@ -397,7 +456,13 @@ bool ClientStateInGameT::LoadWorld(NetDataT& InData)
     {
         const std::string FileName = FormatString("Games/%.200s/Worlds/%.200s.zw", Info.GameName.c_str(), Info.WorldName.c_str());
 
+        // The server hears from this client before the load blocks it for a while, so that it
+        // does not take a client that loads a large world for one that never answers. A courtesy:
+        // should it fail, the next frame's packet says so.
+        SendPacket(false);
+
         IsLoadingWorld       = true;
+        LoadedThisFrame      = true;
         LoadingProgressValue = 0.0f;
         try
         {
@@ -473,8 +538,8 @@ void ClientStateInGameT::RenderWorld(float FrameTime)
 
     const uint32_t s   = TotalFrameNr & (GraphsT::NrOfSamples - 1);
     Graphs.Heading[s] = uint16_t((OwnState->Heading >> 5) & 511);
-    Graphs.PosY[s]    = uint16_t(int64_t(std::trunc(OwnState->Origin.y / 20.0)) & 511);
-    Graphs.PosZ[s]    = uint16_t(int64_t(std::trunc(OwnState->Origin.z / 20.0)) & 511);
+    Graphs.PosY[s]    = GraphsT::PositionSample(OwnState->Origin.y);
+    Graphs.PosZ[s]    = GraphsT::PositionSample(OwnState->Origin.z);
 
     World->Draw(FrameTime, *OwnState);
 

@@ -9,6 +9,7 @@
 #include "Both/GameSys/PlayerCommand.hpp"
 #include "Both/Network/GameProtocol1.hpp"
 #include "Both/Network/NetData.hpp"
+#include "Both/Network/WarningLimiter.hpp"
 #include "Core/Templates/Array.hpp"
 
 #include <cstdint>
@@ -25,8 +26,9 @@ namespace zn
     // (showing a loading screen), turns keys and mouse into one player command, predicts the own
     // entity with it and sends one packet; it draws the world with the head-up texts, the loading
     // screen or a waiting text. It owns its connection's framing, the client world and the
-    // display; its end sends the server the last packet of the connection. While it exists it is
-    // the InGameStateInstance, which the console functions say and showPath use.
+    // display; its end sends the server the last packet of the connection. A server that sends
+    // nothing it accepts for cl_serverTimeOut seconds is given up (the state goes idle). While it
+    // exists it is the InGameStateInstance, which the console functions say and showPath use.
     class ClientStateInGameT final : public ClientStateT
     {
     public:
@@ -53,11 +55,12 @@ namespace zn
     private:
         void ReadDatagrams();
         void CollectPlayerCommand(float FrameTime);
-        void SendPacket();
+        void SendPacket(bool ReportFailures = true);
         void HandleConnectionlessPacket(NetDataT& InData);
         void HandleInGameMessages(NetDataT& InData);
         bool LoadWorld(NetDataT& InData);
         void ShowMessage(ScrollInfoT& Scroller, const char* Text);
+        void WatchSilence(float FrameTime);
 
         void RenderWorld(float FrameTime);
         void RenderLoadingScreen();
@@ -79,6 +82,12 @@ namespace zn
         GraphsT                       Graphs;
         uint32_t                      TotalFrameNr = 0;
         GameSys::PlayerCommandT       PlayerCommand;
+        float                         TimeSinceLastAccepted = 0.0f;   // of the server's in-game packets
+        bool                          AcceptedThisFrame     = false;
+        bool                          LoadedThisFrame       = false;  // so the next frame's time went into the load
+        bool                          ReportedUnreachable   = false;  // since the last accepted packet
+        double                        Clock                 = 0.0;    // seconds of frame times, for the warnings
+        WarningLimiterT               Warnings;
 
         // While a world loads: how far it has come, and the loading screen's materials.
         struct LoadingScreenT;

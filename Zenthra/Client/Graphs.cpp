@@ -5,6 +5,8 @@
 #include "MaterialSystem/MaterialManager.hpp"
 #include "MaterialSystem/Renderer.hpp"
 
+#include <cmath>
+
 using zn::GraphsT;
 using MatSys::Renderer;
 using MatSys::RendererI;
@@ -77,4 +79,11 @@ void GraphsT::Draw(uint32_t FrameNr)
     Renderer->RenderMesh(Points);
 
     for (const RendererI::MatrixNameT M : Matrices) Renderer->PopMatrix(M);
+}
+
+uint16_t zn::GraphsT::PositionSample(double Coordinate)
+{
+    const double Scaled = std::trunc(Coordinate / 20.0);
+    if (!(std::fabs(Scaled) < 1.0e15)) return 0;   // also NaN
+    return uint16_t(int64_t(Scaled) & 511);
 }

@@ -27,6 +27,11 @@ namespace zn
         void ClearSample(uint32_t FrameNr);
         void Draw(uint32_t FrameNr);
 
+        // The 9-bit sample of a position coordinate (a twentieth of it, truncated, AND 511). What
+        // the server sent may be huge, infinite or NaN: such values give 0 rather than becoming
+        // integers they do not fit.
+        static uint16_t PositionSample(double Coordinate);
+
         float    FPS[NrOfSamples]     = {};
         uint16_t Heading[NrOfSamples] = {};
         uint16_t PosY[NrOfSamples]    = {};

@@ -15,4 +15,6 @@ void zn::ClientConnectionT::ResetForWorld(uint32_t EntityID_)
     BaseLineFrameNr        = 0;
     PVSLists.Clear();
     CurrentPVSIndex        = 0;
+    PacketsSinceWorldReset = 0;
+    HeardSinceWorldReset   = false;
 }

@@ -3,6 +3,7 @@
 
 #include "Both/Network/GameProtocol1.hpp"
 #include "Both/Network/NetAddress.hpp"
+#include "Server/CommandBudget.hpp"
 #include "Core/Templates/Array.hpp"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace zn
         ClientConnectionT(const NetAddressT& ClientAddress, const std::string& PlayerName, const std::string& ModelName);
 
         // Enters a (new) world with the given player entity: waits for the world's acknowledgement
-        // and starts the baselines and frames anew.
+        // (and for word from the client at all) and starts the baselines and frames anew.
         void ResetForWorld(uint32_t EntityID);
 
         NetAddressT              ClientAddress;
@@ -40,6 +41,9 @@ namespace zn
         uint32_t                 BaseLineFrameNr = 0;
         ArrayT<ArrayT<uint32_t>> PVSLists;
         uint32_t                 CurrentPVSIndex = 0;
+        CommandBudgetT           CommandBudget;
+        uint32_t                 PacketsSinceWorldReset = 0;   // sent to the client since ResetForWorld
+        bool                     HeardSinceWorldReset = false;   // an in-game packet was accepted since
     };
 }
 

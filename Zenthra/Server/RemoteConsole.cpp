@@ -20,31 +20,23 @@ namespace
         for (std::size_t i = 0; i < Given.size(); i++) Difference |= static_cast<unsigned char>(Given[i] ^ Expected[i]);
         return Difference == 0;
     }
-
-    // What the console printed while Command ran, also printed on the console itself.
-    std::string RunCaptured(const std::string& Command)
-    {
-        zn::ConsoleStringBufferT Captured;
-        {
-            const zn::ScopedOverrideT<zn::ConsoleI*> Capture(zn::Console, &Captured);   // for this one command only
-            if (ConsoleInterpreter) ConsoleInterpreter->RunCommand(Command);
-        }
-
-        zn::Console->Print(Captured.GetBuffer());
-        return Captured.GetBuffer();
-    }
 }
 
-std::string zn::AnswerRemoteCommand(bool IsComplete, const std::string& Password, const std::string& Command)
+zn::RemoteAccessT zn::CheckRemoteAccess(bool IsComplete, const std::string& Password)
 {
-    std::string Refusal;
-    if (sv_rc_password.GetValueString().empty())
-        Refusal = "Server rcon password not set.\n";
-    else if (!IsComplete || !SamePassword(Password, sv_rc_password.GetValueString()))
-        Refusal = "Invalid password.\n";
+    if (sv_rc_password.GetValueString().empty()) return RemoteAccessT::NoPasswordSet;
+    if (!IsComplete || !SamePassword(Password, sv_rc_password.GetValueString())) return RemoteAccessT::Refused;
+    return RemoteAccessT::Granted;
+}
 
-    if (Refusal.empty()) return RunCaptured(Command);
+std::string zn::RunRemoteCommand(const std::string& Command)
+{
+    zn::ConsoleStringBufferT Captured;
+    {
+        const zn::ScopedOverrideT<zn::ConsoleI*> Capture(zn::Console, &Captured);   // for this one command only
+        if (ConsoleInterpreter) ConsoleInterpreter->RunCommand(Command);
+    }
 
-    zn::Console->Print(Refusal);
-    return Refusal;
+    zn::Console->Print(Captured.GetBuffer());
+    return Captured.GetBuffer();
 }

@@ -5,11 +5,15 @@
 
 namespace zn
 {
-    // The server's answer to one remote console command: without the setting sv_rc_password
-    // nothing runs; a missing or wrong password runs nothing either (and is never shown);
-    // otherwise Command runs on the console interpreter and the answer is what it printed, which
-    // is also printed on the console itself. The answer is not cut to the reply's length.
-    std::string AnswerRemoteCommand(bool IsComplete, const std::string& Password, const std::string& Command);
+    // Whether a remote console request may run: never without the setting sv_rc_password, and
+    // only with exactly that password (compared in a time that does not tell how much of a guess
+    // was right). The password is never shown.
+    enum class RemoteAccessT { NoPasswordSet, Refused, Granted };
+    RemoteAccessT CheckRemoteAccess(bool IsComplete, const std::string& Password);
+
+    // Runs Command on the console interpreter and returns what it printed, which is also printed
+    // on the console itself. The answer is not cut to the reply's length.
+    std::string RunRemoteCommand(const std::string& Command);
 }
 
 #endif

@@ -29,6 +29,16 @@ namespace
     const float    ClientTimeOut        = 120.0f;
     const float    ZombieLife           = 6.0f;
 
+    // The first MaxLength bytes of Name, without a UTF-8 sequence cut in two.
+    std::string CutName(const std::string& Name, std::size_t MaxLength)
+    {
+        if (Name.size() <= MaxLength) return Name;
+
+        std::size_t Length = MaxLength;
+        while (Length > 0 && (static_cast<unsigned char>(Name[Length]) & 0xC0) == 0x80) Length--;
+        return Name.substr(0, Length);
+    }
+
     // The console function changeLevel: defined beside the server so that every program that
     // has a server has the function.
     int ChangeLevel(lua_State* L)
@@ -69,6 +79,15 @@ ServerT::ServerT(const std::string& GameName_, uint16_t PortNr, GuiCallbackI& Gu
 
 ServerT::~ServerT()
 {
+    // Ending with SIGINT, SIGTERM or quit alike: every client hears that the server is gone,
+    // rather than waiting for packets that never come.
+    for (uint32_t Nr = 0; Nr < Clients.size(); Nr++)
+    {
+        if (Clients[Nr]->State == ClientConnectionT::Zombie) continue;
+        DropClient(Nr, "Server shut down.");
+        SendFarewell(*Clients[Nr], "Server shut down.");
+    }
+
     Clients.clear();
     World.reset();
     ServerInstance = nullptr;
@@ -110,6 +129,7 @@ void ServerT::AgeClients(float FrameTime)
     {
         ClientConnectionT& C = *Clients[Nr];
         C.TimeSinceLastMessage += FrameTime;
+        C.CommandBudget.Refill(FrameTime);
 
         if (C.State == ClientConnectionT::Zombie)
         {
@@ -119,9 +139,14 @@ void ServerT::AgeClients(float FrameTime)
                 continue;   // the last record is in this place now
             }
         }
-        else if (C.TimeSinceLastMessage > ClientTimeOut)
+        else if (C.TimeSinceLastMessage > ClientTimeOut ||
+                 (C.State == ClientConnectionT::WaitingForWorldAck && !C.HeardSinceWorldReset &&
+                  C.PacketsSinceWorldReset >= WorldAckTimeOutPackets))
         {
+            // Also a client that never said a word in its world (a flood of connection requests
+            // from addresses that never answer): it holds no slot for long.
             DropClient(Nr, "Timed out!");
+            SendFarewell(C, "Timed out!");
             C.TimeSinceLastMessage = 300.0f;   // so that the zombie goes in the next frame
         }
 
@@ -133,6 +158,35 @@ void ServerT::DeleteClient(uint32_t ClientNr)
 {
     std::swap(Clients[ClientNr], Clients.back());
     Clients.pop_back();
+}
+
+void ServerT::SendFarewell(ClientConnectionT& C, const char* Reason)
+{
+    // The record goes before any acknowledgement could come back, so the reliable stream cannot
+    // carry this word: the client's own SC1_ClientLeft travels unreliably, twice against a loss
+    // (the client stops reading at the first). The second packet never carries a resent reliable
+    // part, so the message always fits.
+    const ArrayT<char> Left = Msg::ToBytes(Msg::SC1_ClientLeftT{ C.EntityID, Reason });
+
+    for (int Copy = 0; Copy < 2; Copy++)
+    {
+        try
+        {
+            C.GameProtocol.GetTransmitData(ArrayT<ArrayT<char>>(), Left).Send(ServerSocket, C.ClientAddress);
+        }
+        catch (const NetDataT::WinSockAPIError&) {}   // the client times out by itself
+        catch (const NetDataT::MessageLength&) {}
+    }
+    C.ReliableDatas.Clear();
+}
+
+void ServerT::Report(const char* Kind, const NetAddressT& Sender, const std::string& Line, bool AsWarning)
+{
+    const std::string Text = Warnings.Pass(Kind, Sender, Now(), Line);
+    if (Text.empty()) return;
+
+    if (AsWarning) zn::Console->Warning(Text);
+    else zn::Console->Print(Text);
 }
 
 bool ServerT::WaitForInput(double Seconds)
@@ -173,15 +227,17 @@ void ServerT::HandleReceiveError(uint32_t Error, const NetAddressT& Sender)
 {
     if (Error == WSAEMSGSIZE)
     {
-        zn::Console->Warning(FormatString("Sv: InData.Receive() returned WSA fail code %u (WSAEMSGSIZE). Sender %s. Packet ignored.\n",
-                                          Error, Sender.ToString()));
+        Report("msgsize", Sender,
+               FormatString("Sv: InData.Receive() returned WSA fail code %u (WSAEMSGSIZE). Sender %s. Packet ignored.\n", Error,
+                            Sender.ToString()), true);
         return;
     }
 
     if (Error != WSAECONNRESET)
     {
-        zn::Console->Warning(FormatString("Sv: InData.Receive() returned WSA fail code %u. Sender %s. Packet ignored.\n", Error,
-                                          Sender.ToString()));
+        Report("receive", Sender,
+               FormatString("Sv: InData.Receive() returned WSA fail code %u. Sender %s. Packet ignored.\n", Error, Sender.ToString()),
+               true);
         return;
     }
 
@@ -195,7 +251,7 @@ void ServerT::HandleReceiveError(uint32_t Error, const NetAddressT& Sender)
         return;
     }
 
-    zn::Console->Warning(FormatString("Indata.Receive() returned ECONNRESET from unknown address %s.\n", Sender.ToString()));
+    Report("reset", Sender, FormatString("Indata.Receive() returned ECONNRESET from unknown address %s.\n", Sender.ToString()), true);
 }
 
 void ServerT::HandlePacket(NetDataT& InData, const NetAddressT& Sender)
@@ -213,13 +269,20 @@ void ServerT::HandlePacket(NetDataT& InData, const NetAddressT& Sender)
         if (!(C.ClientAddress == Sender)) continue;
         if (C.State == ClientConnectionT::Zombie) return;   // ignored until the record goes
 
-        C.TimeSinceLastMessage = 0.0f;
+        // Only an accepted packet shows that the client is there: late, duplicate and forged ones
+        // (a sequence number far ahead) do not keep a record alive.
+        const uint32_t LastAccepted = C.GameProtocol.GetLastIncomingSequenceNr();
         C.GameProtocol.ProcessIncomingMessage(InData, [this, Nr](NetDataT& Msgs, uint32_t SequenceNr)
                                               { HandleInGameMessages(Nr, Msgs, SequenceNr); });
+        if (C.GameProtocol.GetLastIncomingSequenceNr() != LastAccepted)
+        {
+            C.TimeSinceLastMessage = 0.0f;
+            C.HeardSinceWorldReset = true;
+        }
         return;
     }
 
-    zn::Console->Warning(FormatString("Client %s is not connected! Packet ignored!\n", Sender.ToString()));
+    Report("notconnected", Sender, FormatString("Client %s is not connected! Packet ignored!\n", Sender.ToString()), true);
 }
 
 void ServerT::SendToClients(float FrameTime)
@@ -248,20 +311,21 @@ void ServerT::SendToClients(float FrameTime)
         }
         catch (const GameProtocol1T::MaxMsgSizeExceeded&)
         {
-            zn::Console->Warning(FormatString("(ClientNr==%u, EntityID==%u) caught a GameProtocol1T::MaxMsgSizeExceeded exception!",
+            zn::Console->Warning(FormatString("(ClientNr==%u, EntityID==%u) caught a GameProtocol1T::MaxMsgSizeExceeded exception!\n",
                                               Nr, C.EntityID));
         }
         catch (const NetDataT::WinSockAPIError& E)
         {
-            zn::Console->Warning(FormatString("caught a NetDataT::WinSockAPIError exception (error %u)!", E.Error));
+            zn::Console->Warning(FormatString("caught a NetDataT::WinSockAPIError exception (error %u)!\n", E.Error));
         }
         catch (const NetDataT::MessageLength& E)
         {
-            zn::Console->Warning(FormatString("caught a NetDataT::MessageLength exception (wanted %u, actual %u)!", E.Wanted, E.Actual));
+            zn::Console->Warning(FormatString("caught a NetDataT::MessageLength exception (wanted %u, actual %u)!\n", E.Wanted, E.Actual));
         }
 
         // Sent or lost: the queued reliable messages are handed over either way.
         C.ReliableDatas.Clear();
+        C.PacketsSinceWorldReset++;
         C.TimeSinceLastUpdate = 0.0f;
     }
 }
@@ -271,8 +335,8 @@ void ServerT::DropClient(uint32_t ClientNr, const char* Reason)
     ClientConnectionT& C = *Clients[ClientNr];
 
     QueueForAll(Msg::ToBytes(Msg::SC1_ClientLeftT{ C.EntityID, Reason }));
-    zn::Console->Print(FormatString("Dropped client %u (EntityID %u, PlayerName '%s'). Reason: %s\n", ClientNr, C.EntityID,
-                                    C.PlayerName.c_str(), Reason));
+    zn::Console->Print(FormatString("Dropped client %u (EntityID %u, PlayerName '", ClientNr, C.EntityID) + C.PlayerName +
+                       "'). Reason: " + Reason + "\n");
 
     if (World && C.HasEntity) World->RemovePlayerEntity(C.EntityID);
     C.HasEntity            = false;
@@ -359,33 +423,47 @@ void ServerT::HandleConnectionlessPacket(NetDataT& InData, const NetAddressT& Se
     switch (Header.Type)
     {
         case Msg::CS0_NoOperation:
-            zn::Console->Print("PCLP: Packet evaluated to NOP.\n");
+            Report("nop", Sender, "PCLP: Packet evaluated to NOP.\n");
             return;
 
         case Msg::CS0_Ping:
-            zn::Console->Print("PCLP: Acknowledging inbound ping.\n");
+            Report("ping", Sender, "PCLP: Acknowledging inbound ping.\n");
             Msg::SC0_AckT().Write(Reply);
             break;
 
         case Msg::CS0_ConnectRequest:
+            // A flood of requests from one host takes no more than a few slots, and only for the
+            // short time in which it fails to answer; a real client answers at once.
+            if (CountUnheardRecords(Sender) >= MaxUnheardPerHost)
+            {
+                Report("connectlimit", Sender, FormatString("PCLP: Too many connection requests from %s. Ignored.\n", Sender.ToString()));
+                return;
+            }
             HandleConnectRequest(InData, Sender, Reply);
             break;
 
         case Msg::CS0_InfoRequest:
-            zn::Console->Print(FormatString("PCLP: Got an information request from %s\n", Sender.ToString()));
+            Report("info", Sender, FormatString("PCLP: Got an information request from %s\n", Sender.ToString()));
             Msg::SC0_NackT{ "Information is not yet available!" }.Write(Reply);
             break;
 
         case Msg::CS0_RemoteCommand:
-            HandleRemoteCommand(InData, Sender, Reply);
+            if (!HandleRemoteCommand(InData, Sender, Reply)) return;
             break;
 
         default:
-            zn::Console->Print(FormatString("PCLP: WARNING: Unknown packet type received! Sender: %s\n", Sender.ToString()));
+            Report("unknown", Sender, FormatString("PCLP: WARNING: Unknown packet type received! Sender: %s\n", Sender.ToString()));
             return;
     }
 
     Answer(Reply, Sender);
+}
+
+uint32_t ServerT::CountUnheardRecords(const NetAddressT& Host) const
+{
+    return uint32_t(std::count_if(Clients.begin(), Clients.end(), [&Host](const auto& C) {
+        return HostOf(C->ClientAddress) == HostOf(Host) && C->State == ClientConnectionT::WaitingForWorldAck && !C->HeardSinceWorldReset;
+    }));
 }
 
 void ServerT::HandleConnectRequest(NetDataT& InData, const NetAddressT& Sender, NetDataT& Reply)
@@ -394,6 +472,7 @@ void ServerT::HandleConnectRequest(NetDataT& InData, const NetAddressT& Sender, 
 
     Msg::CS0_ConnectRequestT Request;
     const bool NamesRead = Request.Read(InData);
+    Request.PlayerName   = CutName(Request.PlayerName, MaxPlayerNameLength);
 
     const auto Refuse = [&Reply](const char* Said, const char* Reason)
     {
@@ -422,13 +501,49 @@ void ServerT::HandleConnectRequest(NetDataT& InData, const NetAddressT& Sender, 
     C.ReliableDatas.PushBack(Msg::ToBytes(Msg::SC1_WorldInfoT{ GameName, WorldName, EntityID }));
 }
 
-void ServerT::HandleRemoteCommand(NetDataT& InData, const NetAddressT& Sender, NetDataT& Reply)
+bool ServerT::HandleRemoteCommand(NetDataT& InData, const NetAddressT& Sender, NetDataT& Reply)
 {
-    Msg::CS0_RemoteCommandT Request;
-    const bool Complete = Request.Read(InData);
-    zn::Console->Print(FormatString("Remote console command received from %s: %s\n", Sender.ToString(), Request.Command.c_str()));
+    // After a few wrong passwords a host gets one try a second, and the log one line a minute:
+    // guessing becomes hopeless and costs the log nothing. Tries beyond that are not answered.
+    if (!RemoteConsoleTries.MayTry(Sender, Now()))
+    {
+        const std::string Line = RemoteConsoleLog.Pass(
+            "limited", Sender, Now(),
+            FormatString("Remote console: too many wrong passwords from %s; it may try once a second.\n", Sender.ToString()));
+        if (!Line.empty()) zn::Console->Warning(Line);
+        return false;
+    }
 
-    Msg::SC0_RemoteReplyT{ Msg::CutText(AnswerRemoteCommand(Complete, Request.Password, Request.Command)) }.Write(Reply);
+    Msg::CS0_RemoteCommandT Request;
+    const bool              Complete = Request.Read(InData);
+    const std::string       Received = std::string("Remote console command received from ") + Sender.ToString() + ": " + Request.Command + "\n";
+
+    std::string Answer;
+    switch (CheckRemoteAccess(Complete, Request.Password))
+    {
+        case RemoteAccessT::Granted:
+            RemoteConsoleTries.Forget(Sender);
+            zn::Console->Print(Received);
+            Answer = RunRemoteCommand(Request.Command);
+            break;
+
+        case RemoteAccessT::NoPasswordSet:
+            Answer = "Server rcon password not set.\n";
+            Report("rcon", Sender, Received + Answer);
+            break;
+
+        case RemoteAccessT::Refused:
+        {
+            RemoteConsoleTries.Charge(Sender, Now());
+            Answer = "Invalid password.\n";   // the received password is never shown
+            const std::string Line = RemoteConsoleLog.Pass("refused", Sender, Now(), Received + Answer);
+            if (!Line.empty()) zn::Console->Print(Line);
+            break;
+        }
+    }
+
+    Msg::SC0_RemoteReplyT{ Msg::CutText(Answer) }.Write(Reply);
+    return true;
 }
 
 void ServerT::Answer(const NetDataT& Reply, const NetAddressT& To)
@@ -449,7 +564,8 @@ void ServerT::Answer(const NetDataT& Reply, const NetAddressT& To)
 
 void ServerT::HandleInGameMessages(uint32_t ClientNr, NetDataT& InData, uint32_t LastIncomingSequenceNr)
 {
-    ClientConnectionT& C = *Clients[ClientNr];
+    ClientConnectionT& C            = *Clients[ClientNr];
+    uint32_t           NrOfCommands = 0;
 
     while (!InData.ReadOfl && InData.ReadPos < InData.Data.Size())
     {
@@ -461,7 +577,11 @@ void ServerT::HandleInGameMessages(uint32_t ClientNr, NetDataT& InData, uint32_t
             {
                 Msg::CS1_PlayerCmdT Cmd;
                 if (!Cmd.Read(InData)) return;
-                if (C.State == ClientConnectionT::Normal && World)
+
+                // A client moves no faster than real time: commands beyond the packet's few and
+                // beyond the time budget are read and dropped.
+                if (++NrOfCommands > MaxCommandsPerPacket) break;
+                if (C.State == ClientConnectionT::Normal && World && C.CommandBudget.Take(Cmd.FrameTime))
                     World->ProcessPlayerCommand(C.EntityID, Cmd.ToCommand(LastIncomingSequenceNr));
                 break;
             }
@@ -475,7 +595,7 @@ void ServerT::HandleInGameMessages(uint32_t ClientNr, NetDataT& InData, uint32_t
                 Msg::CS1_ChatT Chat;
                 if (!Chat.Read(InData))
                 {
-                    zn::Console->Print(FormatString("Bad say message from: %s\n", C.PlayerName.c_str()));
+                    Report("badsay", C.ClientAddress, "Bad say message from: " + C.PlayerName + "\n");
                     break;
                 }
                 QueueChat(Msg::ToBytes(Msg::SC1_ChatTextT{ Msg::CutText(C.PlayerName + ": " + Chat.Text) }));
@@ -503,8 +623,9 @@ void ServerT::HandleInGameMessages(uint32_t ClientNr, NetDataT& InData, uint32_t
             }
 
             default:
-                zn::Console->Print(FormatString("WARNING: Unknown in-game message type '%3u' received!\n", unsigned(Type)));
-                zn::Console->Print(FormatString("         Sender: %s\n", C.PlayerName.c_str()));
+                Report("ingametype", C.ClientAddress,
+                       FormatString("WARNING: Unknown in-game message type '%3u' received!\n", unsigned(Type)) +
+                           "         Sender: " + C.PlayerName + "\n");
                 return;
         }
     }

@@ -2,10 +2,12 @@
 #define ZN_SERVER_SERVER_HPP
 
 #include "Server/ClientConnection.hpp"
+#include "Server/SenderRateLimit.hpp"
 #include "Server/ServerGameWorld.hpp"
 #include "Server/ServerWorld.hpp"
 
 #include "Both/Network/NetAddress.hpp"
+#include "Both/Network/WarningLimiter.hpp"
 #include "Both/Network/Socket.hpp"
 #include "Core/Util/Timer.hpp"
 
@@ -24,7 +26,11 @@ namespace zn
     // clients' in-game packets (only those from the address and port of a listed client), runs
     // the world and sends each client at most one packet every 0.05 seconds. Worlds come from the
     // loader it was given, which must outlive it. It never blocks longer than its 10 ms network
-    // wait and reads at most 20 datagrams a frame. While it exists it is the ServerInstance.
+    // wait and reads at most 20 datagrams a frame. Hostile senders are held to budgets: a client's
+    // commands to the real time that passed, a host's new connections to a few that it has not yet
+    // answered, wrong remote console passwords to a few per host and then one a second, repeated
+    // warnings to a line per sender and second. Its end tells every client. While it exists it is
+    // the ServerInstance.
     class ServerT
     {
     public:
@@ -35,6 +41,14 @@ namespace zn
         // A chat line is not queued for a client that still has this many bytes of reliable
         // messages to take, so that a flood of chat costs lines, never unbounded memory.
         static constexpr uint32_t MaxChatBacklog = 64 * 1024;
+
+        static constexpr std::size_t MaxPlayerNameLength   = 32;   // longer names are cut
+        static constexpr uint32_t    MaxCommandsPerPacket  = 4;    // a client sends one; more are dropped
+        // A client that has answered none of this many packets in its world (10 seconds of
+        // them) is dropped. Counted in packets, not seconds: a server frame that stalls (a client
+        // in the same process loading its world) costs the client nothing.
+        static constexpr uint32_t    WorldAckTimeOutPackets = 200;
+        static constexpr uint32_t    MaxUnheardPerHost     = 4;   // records of one host not yet heard from
 
         // Told when a world was loaded ("maploaded") or unloaded ("idle").
         class GuiCallbackI
@@ -58,7 +72,8 @@ namespace zn
         ServerT(const std::string& GameName, uint16_t PortNr, GuiCallbackI& GuiCallback, ServerGameWorldLoaderI& WorldLoader,
                 const TimerCounterT& Counter = SteadyClockCounter);
 
-        // Deletes the clients and the world without sending anything.
+        // Drops every client with "Server shut down.", sending each its farewell, then deletes the
+        // clients and the world.
         ~ServerT();
 
         ServerT(const ServerT&) = delete;
@@ -95,10 +110,17 @@ namespace zn
         void HandleReceiveError(uint32_t Error, const NetAddressT& Sender);
         void SendToClients(float FrameTime);
         void DeleteClient(uint32_t ClientNr);   // the last record moves into its place
+        void SendFarewell(ClientConnectionT& C, const char* Reason);
+        double Now() const { return Timer.GetSecondsSinceCtor(); }
+
+        // Prints Line (a warning when AsWarning) unless one of that kind came from Sender within the
+        // last second.
+        void Report(const char* Kind, const NetAddressT& Sender, const std::string& Line, bool AsWarning = false);
 
         void HandleConnectionlessPacket(NetDataT& InData, const NetAddressT& Sender);
         void HandleConnectRequest(NetDataT& InData, const NetAddressT& Sender, NetDataT& Reply);
-        void HandleRemoteCommand(NetDataT& InData, const NetAddressT& Sender, NetDataT& Reply);
+        uint32_t CountUnheardRecords(const NetAddressT& Host) const;
+        bool HandleRemoteCommand(NetDataT& InData, const NetAddressT& Sender, NetDataT& Reply);   // false: no answer
         void Answer(const NetDataT& Reply, const NetAddressT& To);
 
         void HandleInGameMessages(uint32_t ClientNr, NetDataT& InData, uint32_t LastIncomingSequenceNr);
@@ -114,6 +136,9 @@ namespace zn
         std::unique_ptr<ServerWorldT>                   World;
         GuiCallbackI&                                   GuiCallback;
         ServerGameWorldLoaderI&                         WorldLoader;
+        WarningLimiterT                                 Warnings;
+        WarningLimiterT                                 RemoteConsoleLog{ 60.0 };   // a line per host and minute
+        SenderRateLimitT                                RemoteConsoleTries{ 3.0, 1.0 };   // charged for wrong passwords
     };
 
     // The server while one exists, for the console function changeLevel; NULL otherwise.

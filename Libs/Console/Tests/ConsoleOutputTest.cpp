@@ -24,12 +24,12 @@ TEST(ConsoleOutput, StdoutWritesPrefixAndText)
     EXPECT_EQ(zn::Console, &zn::ConsoleStdout);
 }
 
-TEST(FormatString, FormatsCutsAndHandlesNull)
+TEST(FormatString, FormatsWholeLinesAndHandlesNull)
 {
     EXPECT_EQ(FormatString("%s-%i", "a", 42), "a-42");
     EXPECT_EQ(FormatString(nullptr), "");
     const std::string Long(2000, 'x');
-    EXPECT_EQ(FormatString("%s", Long.c_str()), std::string(1023, 'x'));
+    EXPECT_EQ(FormatString("Dropped '%s'. Reason: %s\n", Long.c_str(), "Timed out!"), "Dropped '" + Long + "'. Reason: Timed out!\n");
 }
 
 TEST(StringQueue, FirstInFirstOutAcrossRefills)
@@ -46,5 +46,5 @@ TEST(StringQueue, FirstInFirstOutAcrossRefills)
 
     const std::string Long(1500, 'y');
     EnqueueString("%s", Long.c_str());
-    EXPECT_EQ(std::string(DequeueString()), std::string(1023, 'y'));
+    EXPECT_EQ(std::string(DequeueString()), Long);   // whole
 }

@@ -74,9 +74,11 @@ uint32_t GameProtocol1T::ProcessIncomingMessage(NetDataT& InData, const ProcessM
 
     // A packet without its two header longs is dropped like a late one.
     if (InData.ReadOfl) return 0;
-    if ((SeqWord & NrMask) <= LastIncomingSequenceNr) return 0;
+    const uint32_t SequenceNr = SeqWord & NrMask;
+    if (SequenceNr <= LastIncomingSequenceNr) return 0;
+    if (SequenceNr - LastIncomingSequenceNr > MaxSequenceJump) return 0;
 
-    LastIncomingSequenceNr = SeqWord & NrMask;
+    LastIncomingSequenceNr = SequenceNr;
     if (SeqWord & FlagBit) IncomingReliableBit ^= 1;
 
     // An acknowledgement of the packet that carried the in-flight data, or of a later one, either

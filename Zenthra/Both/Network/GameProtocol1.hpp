@@ -19,6 +19,12 @@ public:
     static constexpr uint32_t MaxReliableSize = 1400;   // reliable bytes of one packet
     static constexpr uint32_t MaxPacketSize   = 1400;   // the limit that unreliable bytes respect
 
+    // How far ahead of the last accepted packet a sequence number may be. Far more packets than a
+    // client sending a thousand a second sends before the server times it out, so no real loss
+    // comes near it; a number beyond it is forged (the protocol has no per-connection secret) and
+    // would otherwise make every later packet of the connection look late.
+    static constexpr uint32_t MaxSequenceJump = 1u << 17;
+
     // Called for each accepted packet, with ReadPos at its first message.
     using ProcessMessagesT = std::function<void(NetDataT& InData, uint32_t LastIncomingSequenceNr)>;
 
@@ -29,8 +35,13 @@ public:
     NetDataT& GetTransmitData(const ArrayT<ArrayT<char>>& NewReliableMsgs, const ArrayT<char>& UnreliableData);
 
     // Takes a received in-game packet (ReadPos 0). Returns the peer's acknowledged sequence
-    // number, or 0 when the packet was dropped; ProcessMessages (may be empty) sees accepted ones.
+    // number, or 0 when the packet was dropped (late, duplicate, short, or numbered more than
+    // MaxSequenceJump ahead); ProcessMessages (may be empty) sees accepted ones.
     uint32_t ProcessIncomingMessage(NetDataT& InData, const ProcessMessagesT& ProcessMessages);
+
+    // The sequence number of the last accepted packet (0 before the first): it changes exactly
+    // when ProcessIncomingMessage accepts a packet.
+    uint32_t GetLastIncomingSequenceNr() const { return LastIncomingSequenceNr; }
 
     // The number that the next packet will carry.
     uint32_t GetNextOutgoingSequenceNr() const { return NextOutgoingSequenceNr; }

@@ -25,4 +25,10 @@ public:
     uint16_t Port;
 };
 
+// The host part of an address as one number (first octet highest), whatever the port.
+inline uint32_t HostOf(const NetAddressT& A)
+{
+    return uint32_t(A.IP[0]) << 24 | uint32_t(A.IP[1]) << 16 | uint32_t(A.IP[2]) << 8 | uint32_t(A.IP[3]);
+}
+
 #endif

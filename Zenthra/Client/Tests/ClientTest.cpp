@@ -270,6 +270,16 @@ TEST_F(ClientTest, TheServersWordThatTheClientLeftEndsTheGame)
     EXPECT_TRUE(Printed("has left the game. Reason: Server has been stopped (map unloaded).\n"));
 }
 
+TEST_F(ClientTest, AServerThatShutsDownSendsTheClientHomeWithTheReason)
+{
+    Join();
+    Server.reset();
+    Client->Update(0.05f);
+    Client->Update(0.05f);
+    EXPECT_EQ(Client->GetStateID(), ClientStateT::Idle);
+    EXPECT_TRUE(Printed("has left the game. Reason: Server shut down.\n"));
+}
+
 TEST_F(ClientTest, AClientThatGoesInGameStillSaysGoodbye)
 {
     Join();
@@ -473,7 +483,8 @@ TEST(ClientInGame, TheViewSaysWhatItWaitsForUntilTheOwnEntityIsThere)
     GameProtocol1T       ServerProtocol;
     ArrayT<ArrayT<char>> Reliable;
     Reliable.PushBack(Msg::ToBytes(Msg::SC1_WorldInfoT{ "Fraymark", "Showpiece", 1 }));
-    State.HandlePacket(ServerProtocol.GetTransmitData(Reliable, ArrayT<char>()), Client.ServerAddress);
+    NetDataT Packet = ServerProtocol.GetTransmitData(Reliable, ArrayT<char>());   // a copy: the state sends while it loads
+    State.HandlePacket(Packet, Client.ServerAddress);
     ASSERT_NE(State.GetWorld(), nullptr);
     EXPECT_EQ(Loader.Loaded, std::vector<std::string>{ "Games/Fraymark/Worlds/Showpiece.zw" });
 

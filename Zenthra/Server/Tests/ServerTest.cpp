@@ -1,103 +1,11 @@
-// The server over the loopback network, with its clock in the test's hands: each Frame advances
-// it and runs one server frame (which waits at most 10 ms for input), then the clients read.
-#include "TestClient.hpp"
-
-#include "Server/InMemoryGameWorld.hpp"
-#include "Server/Server.hpp"
-
-#include "Both/Network/Tests/FreeUdpPort.hpp"
-#include "Both/Tests/TestGame.hpp"
-#include "Console/Console.hpp"
-#include "Console/ConsoleStringBuffer.hpp"
-#include "Core/Testing/ScopedOverride.hpp"
-
-#include <gtest/gtest.h>
+// The server's behaviour towards clients that speak the protocol as it is meant.
+#include "ServerFixture.hpp"
 
 using zn::ServerT;
 using zn::ClientConnectionT;
+using zn::Testing::ServerTest;
 using zn::Testing::TestClientT;
 namespace Msg = zn::Msg;
-
-namespace
-{
-    int64_t Ticks = 0;   // milliseconds
-    int64_t ReadTicks() { return Ticks; }
-    const TimerCounterT TestCounter = { ReadTicks, 1000.0 };
-
-    class RecordingCallbackT final : public ServerT::GuiCallbackI
-    {
-    public:
-        void OnServerStateChanged(const char* State) override { States.push_back(State); }
-        std::vector<std::string> States;
-    };
-
-    zn::InMemoryGameWorldT::ContentT OneStart()
-    {
-        zn::InMemoryGameWorldT::ContentT C;
-        C.PlayerStarts.push_back({ Vector3T<double>(0.0, 0.0, 0.0), 0 });
-        return C;
-    }
-
-    class ServerTest : public testing::Test
-    {
-    protected:
-        ServerTest()
-        {
-            Scope.Game.AcceptedClasses = { "HumanPlayer", "info_player_start" };
-            Loader.Worlds["Games/TestGame/Worlds/Arena.zw"] = OneStart();
-            Loader.Worlds["Games/TestGame/Worlds/Other.zw"] = OneStart();
-            Server = std::make_unique<ServerT>("TestGame", Port, Callback, Loader, TestCounter);
-            Server->ChangeLevel("Arena");
-        }
-
-        void Frame(double Seconds = 0.05)
-        {
-            Ticks += int64_t(Seconds * 1000.0 + 0.5);
-            Server->Update();
-            for (TestClientT* C : Clients) C->Receive();
-        }
-
-        // A client that connected and, unless told otherwise, acknowledged the world.
-        std::unique_ptr<TestClientT> Join(const std::string& Name, bool AckWorld = true)
-        {
-            auto C = std::make_unique<TestClientT>(Port);
-            Clients.push_back(C.get());
-            C->Connect(Name);
-            for (int i = 0; i < 4 && C->WorldInfos.empty(); i++) Frame();
-            EXPECT_EQ(C->Replies, std::vector<std::string>{ "ack TestGame" });
-            if (AckWorld) C->Send({ Msg::ToBytes(Msg::CS1_WorldInfoReceivedT{ "Arena" }) });
-            Frame();
-            return C;
-        }
-
-        // Frames in which every client acknowledges what it got, so that queued reliable messages
-        // follow.
-        void Exchange(int Count = 3)
-        {
-            for (int i = 0; i < Count; i++)
-            {
-                for (TestClientT* C : Clients) C->Send({});
-                Frame();
-            }
-        }
-
-        const ClientConnectionT& Record(uint32_t Nr) const { return Server->GetClient(Nr); }
-
-        zn::Testing::TestEntityT& Entity(uint32_t ID) const
-        {
-            return *static_cast<zn::Testing::TestEntityT*>(Server->GetWorld()->GetGameEntity(ID));
-        }
-
-        zn::Testing::TestGameScopeT                   Scope;
-        zn::ConsoleStringBufferT                      Output;
-        const zn::ScopedOverrideT<zn::ConsoleI*>      ConsoleScope{ zn::Console, &Output };
-        zn::InMemoryWorldLoaderT                      Loader;
-        RecordingCallbackT                            Callback;
-        const uint16_t                                Port = uint16_t(zn::Testing::FreeUdpPort());
-        std::unique_ptr<ServerT>                      Server;
-        std::vector<TestClientT*>                     Clients;
-    };
-}
 
 TEST_F(ServerTest, AClientJoinsPlaysOnceItHasTheWorldAndLeaves)
 {
@@ -171,13 +79,13 @@ TEST_F(ServerTest, ConnectionRequestsAreRefusedByTheFirstFailingCheck)
     EXPECT_EQ(Ask(Msg::CS0_ConnectRequestT{ "Kim", "Trooper" }), "nack Inserting human player entity failed.");
     Scope.Game.AcceptedClasses = { "HumanPlayer" };
 
-    // 32 records, one of them a zombie already, fill the server.
+    // 32 records from as many hosts, one of them a zombie already, fill the server.
     for (uint8_t i = 0; i < ServerT::MaxClients; i++)
     {
         NetDataT Request;
         Msg::WriteConnectionlessHeader(Request, 1);
         Msg::CS0_ConnectRequestT{ "Filler", "Trooper" }.Write(Request);
-        Server->HandlePacket(Request, NetAddressT(127, 0, 0, 2, uint16_t(40000 + i)));
+        Server->HandlePacket(Request, NetAddressT(127, 0, 1, uint8_t(2 + i), 40000));
     }
     ASSERT_EQ(Server->GetNrOfClients(), ServerT::MaxClients);
     Server->DropClient(0, "Testing.");
@@ -216,7 +124,8 @@ TEST_F(ServerTest, ASilentClientTimesOutAndItsRecordGoesInTheNextFrame)
     Frame(1.0);
     ASSERT_EQ(Server->GetNrOfClients(), 1u);
     EXPECT_EQ(Record(0).State, ClientConnectionT::Zombie);
-    EXPECT_EQ(Kim->Left, std::vector<std::string>{ std::to_string(Kim->OwnEntityID()) + ": Timed out!" });
+    ASSERT_FALSE(Kim->Left.empty());   // told at once, although it never acknowledged a thing
+    EXPECT_EQ(Kim->Left.front(), std::to_string(Kim->OwnEntityID()) + ": Timed out!");
 
     Frame(0.05);
     EXPECT_EQ(Server->GetNrOfClients(), 0u);

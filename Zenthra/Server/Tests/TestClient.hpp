@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,8 @@ namespace zn::Testing
             ArrayT<char> U;
             for (const ArrayT<char>& M : Unreliable)
                 for (unsigned long i = 0; i < M.Size(); i++) U.PushBack(M[i]);
-            Peer.SendTo(Protocol.GetTransmitData(R, U), ServerPort);
+            const NetDataT& Packet = Protocol.GetTransmitData(R, U);
+            if (!(Lost && Lost())) Peer.SendTo(Packet, ServerPort);
         }
 
         // Takes everything that arrived.
@@ -46,6 +48,7 @@ namespace zn::Testing
             while (std::optional<NetDataT> In = Peer.TryReceive())
             {
                 if (IsConnectionless(*In)) ReadReply(*In);
+                else if (Lost && Lost()) continue;
                 else
                 {
                     Packets++;
@@ -57,6 +60,7 @@ namespace zn::Testing
         uint32_t OwnEntityID() const { return WorldInfos.empty() ? 0xFFFFFFFF : WorldInfos.back().OwnEntityID; }
 
         LoopbackPeerT                   Peer;
+        std::function<bool()>           Lost;         // when set and true, an in-game packet is lost on its way
         GameProtocol1T                  Protocol;
         std::vector<std::string>        Replies;      // "ack <game>", "nack <reason>", "reply <text>"
         std::vector<Msg::SC1_WorldInfoT> WorldInfos;

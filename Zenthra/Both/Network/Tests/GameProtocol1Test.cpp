@@ -179,6 +179,28 @@ TEST(GameProtocol1, DropsLateDuplicateAndShortPackets)
     EXPECT_EQ(P.ProcessIncomingMessage(Good, nullptr), 0u);   // no callback is fine
 }
 
+TEST(GameProtocol1, ASequenceNumberFarAheadIsForgedAndDoesNotFreezeTheConnection)
+{
+    GameProtocol1T P;
+    EXPECT_EQ(Deliver(P, PeerPacket(3, false, 0, false)), 0u);
+    ASSERT_EQ(P.GetLastIncomingSequenceNr(), 3u);
+
+    int Calls = 0;
+    for (const uint32_t Forged : { 0x7FFFFFFFu, 3u + GameProtocol1T::MaxSequenceJump + 1 })
+    {
+        NetDataT In = PeerPacket(Forged, false, 0, false);
+        P.ProcessIncomingMessage(In, [&](NetDataT&, uint32_t) { Calls++; });
+        EXPECT_EQ(P.GetLastIncomingSequenceNr(), 3u) << Forged;
+    }
+    EXPECT_EQ(Calls, 0);
+
+    // The peer's own next packets still count, also after a gap as wide as the window allows.
+    Deliver(P, PeerPacket(4, false, 0, false));
+    EXPECT_EQ(P.GetLastIncomingSequenceNr(), 4u);
+    Deliver(P, PeerPacket(4 + GameProtocol1T::MaxSequenceJump, false, 0, false));
+    EXPECT_EQ(P.GetLastIncomingSequenceNr(), 4u + GameProtocol1T::MaxSequenceJump);
+}
+
 TEST(GameProtocol1, ResendsOnlyWhenAnAcknowledgementProvesLoss)
 {
     GameProtocol1T P;

@@ -1,0 +1,252 @@
+// The client against servers that do not play fair: a stand-in server made of the engine's own
+// messages and framing over a loopback socket, sending what a real server never would, and what
+// the client does about it. The client's frame times are the test's clock.
+#include "Client/Client.hpp"
+#include "Client/ClientStateInGame.hpp"
+#include "Client/ClientWorld.hpp"
+#include "Client/Graphs.hpp"
+#include "Client/Tests/TestClientWorld.hpp"
+
+#include "Both/EntityManager.hpp"
+#include "Both/Network/Messages.hpp"
+#include "Both/Network/Tests/FreeUdpPort.hpp"
+#include "Both/Network/Tests/LoopbackPeer.hpp"
+#include "Console/ConVar.hpp"
+#include "Console/Console.hpp"
+#include "Console/ConsoleStringBuffer.hpp"
+#include "Core/Testing/ScopedOverride.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using zn::ClientStateT;
+using zn::ClientT;
+namespace Msg = zn::Msg;
+
+namespace
+{
+    class HostileServerTest : public testing::Test
+    {
+    protected:
+        HostileServerTest() { Loader.AcceptAll = true; }
+
+        ~HostileServerTest() override
+        {
+            while (DequeueString()) {}
+        }
+
+        // Answers the client's connection request and names a world in which the client is the
+        // entity OwnID.
+        void EnterGame()
+        {
+            Client.ServerAddress = Server.GetAddress();
+            Client.NextState     = ClientStateT::Connecting;
+            Client.Update(0.05f);
+
+            std::optional<NetDataT> Request = Server.TryReceive();
+            Msg::ConnectionlessHeaderT Header;
+            ASSERT_TRUE(Request && IsConnectionless(*Request) && Header.Read(*Request));
+            NetDataT Ack;
+            Msg::WriteConnectionlessHeader(Ack, Header.PacketID);
+            Msg::SC0_ConnectAckT{ "TestGame" }.Write(Ack);
+            Server.SendTo(Ack, ClientPort());
+
+            Client.Update(0.05f);
+            Client.Update(0.05f);
+            ASSERT_EQ(Client.GetStateID(), ClientStateT::InGame);
+
+            Send({ Msg::ToBytes(Msg::SC1_WorldInfoT{ "TestGame", "Arena", OwnID }) });
+            Client.Update(0.05f);
+            ASSERT_NE(InGame().GetWorld(), nullptr);
+        }
+
+        uint16_t ClientPort() const { return uint16_t(PortNr.GetValueInt()); }
+
+        void Send(const std::vector<ArrayT<char>>& Reliable, const ArrayT<char>& Unreliable = ArrayT<char>())
+        {
+            ArrayT<ArrayT<char>> R;
+            for (const ArrayT<char>& M : Reliable) R.PushBack(M);
+            Server.SendTo(Protocol.GetTransmitData(R, Unreliable), ClientPort());
+        }
+
+        // A packet from the server's address, as the in-game state's network step takes it.
+        void Hand(const ArrayT<char>& Unreliable)
+        {
+            NetDataT Packet = Protocol.GetTransmitData(ArrayT<ArrayT<char>>(), Unreliable);
+            InGame().HandlePacket(Packet, Client.ServerAddress);
+        }
+
+        static ArrayT<char> BaseLine(uint32_t ID, const Vector3T<double>& Origin = Vector3T<double>())
+        {
+            Msg::SC1_EntityBaseLineT B;
+            B.EntityID       = ID;
+            B.TypeNr         = 7;
+            B.WorldFileIndex = 0xFFFFFFFF;
+            B.Fields.FieldMask =
+                zn::EntityFieldBlockT::OriginX | zn::EntityFieldBlockT::OriginY | zn::EntityFieldBlockT::OriginZ;
+            B.Fields.Values.Origin = Origin;
+            return Msg::ToBytes(B);
+        }
+
+        zn::ClientStateInGameT& InGame() const { return *zn::InGameStateInstance; }
+
+        std::size_t Count(const std::string& Part) const
+        {
+            const std::string& Text = Output.GetBuffer();
+            std::size_t        N    = 0;
+            for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1)) N++;
+            return N;
+        }
+
+        static constexpr uint32_t                OwnID = 1;
+        zn::Testing::TestGameScopeT              Scope;
+        zn::ConsoleStringBufferT                 Output;
+        const zn::ScopedOverrideT<zn::ConsoleI*> ConsoleScope{ zn::Console, &Output };
+        ConVarT                                  PortNr{ "test_hsPortNr", zn::Testing::FreeUdpPort(), 0, "", 0, 65535 };
+        ConVarT                                  Name{ "test_hsName", "Kim", 0, "", nullptr };
+        zn::Testing::TestClientWorldLoaderT      Loader;
+        zn::Testing::LoopbackPeerT               Server;
+        GameProtocol1T                           Protocol;
+        ClientT                                  Client{ ClientT::SettingsT{ PortNr, Name, Name }, Loader };
+    };
+}
+
+TEST_F(HostileServerTest, AForgedPacketNeitherFreezesTheClientNorKeepsASilentServerAlive)
+{
+    EnterGame();
+
+    // From the server's address, far ahead in the sequence, a chat line: dropped unread.
+    NetDataT Forged;
+    Forged.WriteLong(0x7FFFFFF0);
+    Forged.WriteLong(0);
+    Msg::SC1_ChatTextT{ "forged" }.Write(Forged);
+    Server.SendTo(Forged, ClientPort());
+    Client.Update(0.05f);
+    EXPECT_EQ(InGame().GetChatScrollInfo().GetNrOfLines(), 0u);
+
+    // The server's own packets still count.
+    Send({}, Msg::ToBytes(Msg::SC1_ChatTextT{ "real" }));
+    Client.Update(0.05f);
+    ASSERT_EQ(InGame().GetChatScrollInfo().GetNrOfLines(), 1u);
+    EXPECT_EQ(InGame().GetChatScrollInfo().GetLine(0), "real");
+
+    // Forgeries alone are silence: after 10 seconds the client gives up, and says why.
+    for (int i = 0; i < 9; i++)
+    {
+        Server.SendTo(Forged, ClientPort());
+        Client.Update(1.0f);
+    }
+    EXPECT_EQ(Client.NextState, ClientStateT::InGame);
+    Server.SendTo(Forged, ClientPort());
+    Client.Update(1.1f);
+    EXPECT_EQ(Client.NextState, ClientStateT::Idle);
+    EXPECT_EQ(Count("The server does not answer (nothing received for 10.1 seconds). Connection given up.\n"), 1u);
+    Client.Update(0.05f);
+    EXPECT_EQ(Client.GetStateID(), ClientStateT::Idle);
+}
+
+TEST_F(HostileServerTest, TheTimeOfAWorldLoadIsNoSilenceOfTheServer)
+{
+    EnterGame();
+    while (Server.TryReceive()) {}
+    Send({}, Msg::ToBytes(Msg::SC1_WorldInfoT{ "TestGame", "Other", OwnID }));
+    Client.Update(0.05f);
+    ASSERT_EQ(Loader.Loaded.back(), "Games/TestGame/Worlds/Other.zw");
+    int Packets = 0;
+    while (Server.TryReceive()) Packets++;
+    EXPECT_EQ(Packets, 2) << "one before the load, so that the server hears from the client, and the frame's own";
+
+    Client.Update(15.0f);   // the frame that held the load
+    Client.Update(9.0f);
+    EXPECT_EQ(Client.NextState, ClientStateT::InGame);
+    Client.Update(1.0f);
+    EXPECT_EQ(Client.NextState, ClientStateT::Idle);
+}
+
+TEST_F(HostileServerTest, AServerThatWentAwayIsReportedOnceAndGivenUp)
+{
+    EnterGame();
+    Server.Close();   // each packet of the client's is now answered by a port-unreachable report
+
+    for (int i = 0; i < 40; i++) Client.Update(0.05f);
+    EXPECT_EQ(Count("(WSAECONNRESET)"), 1u);
+    EXPECT_EQ(Client.GetStateID(), ClientStateT::InGame);
+
+    for (int i = 0; i < 9 && Client.NextState == ClientStateT::InGame; i++) Client.Update(1.0f);
+    EXPECT_EQ(Client.NextState, ClientStateT::Idle);
+    EXPECT_EQ(Count("The server does not answer"), 1u);
+}
+
+TEST_F(HostileServerTest, BaseLinesBeyondTheCapOfLiveEntitiesAreRefused)
+{
+    EnterGame();
+
+    const uint32_t Cap = zn::EntityManagerT::MaxLiveEntities;
+    for (uint32_t First = 1; First <= Cap + 1000;)
+    {
+        NetDataT Packet;
+        for (int i = 0; i < 40; i++, First++)   // as many as one packet holds
+        {
+            const ArrayT<char> B = BaseLine(First);
+            for (unsigned long k = 0; k < B.Size(); k++) Packet.WriteByte(B[k]);
+        }
+        Hand(Packet.Data);
+    }
+
+    ArrayT<uint32_t> IDs;
+    Loader.Last->GetEntityManager().ListEntityIDs(IDs);
+    EXPECT_EQ(IDs.Size(), Cap);
+
+    // A new baseline of a live entity still replaces it.
+    Hand(BaseLine(OwnID, Vector3T<double>(5.0, 0.0, 0.0)));
+    EXPECT_EQ(Loader.Entity(OwnID)->State.Origin.x, 5.0);
+
+    unsigned Refusals = 0;
+    while (const char* Text = DequeueString())
+        Refusals += std::string(Text).find("the baselines of further entities") != std::string::npos;
+    EXPECT_EQ(Refusals, 1u) << "said once, not per baseline";
+}
+
+TEST_F(HostileServerTest, NonFiniteOriginsOfTheOwnEntityAreShownWithoutHarm)
+{
+    EnterGame();
+    const double Inf = std::numeric_limits<double>::infinity();
+    Hand(BaseLine(OwnID, Vector3T<double>(std::numeric_limits<double>::quiet_NaN(), -Inf, Inf)));
+    ASSERT_NE(InGame().GetWorld()->GetOwnEntityState(true), nullptr);
+
+    Client.Render(0.05f);
+    Client.Update(0.05f);
+    Client.Render(0.05f);
+    EXPECT_EQ(Client.GetStateID(), ClientStateT::InGame);
+}
+
+TEST_F(HostileServerTest, UnknownMessageTypesAreShownInTheSystemScrollerALineASecond)
+{
+    EnterGame();
+
+    NetDataT Unknown;
+    for (int i = 0; i < 3; i++) Unknown.WriteByte(9);
+    Hand(Unknown.Data);
+
+    const zn::ScrollInfoT& System = InGame().GetSystemScrollInfo();
+    ASSERT_GT(System.GetNrOfLines(), 0u);
+    EXPECT_EQ(System.GetLine(uint8_t(System.GetNrOfLines() - 1)), "WARNING: Unknown in-game message type '  9' received!");
+    EXPECT_EQ(Count("WARNING: Unknown in-game message type '  9' received!\n"), 1u);
+
+    Client.Update(1.0f);
+    NetDataT Other;
+    Other.WriteByte(char(200));
+    Hand(Other.Data);
+    EXPECT_EQ(Count("WARNING: Unknown in-game message type '200' received!\n(2 more like this were held back)\n"), 1u);
+}
+
+TEST(GraphsPositionSample, TakesFiniteCoordinatesAndSkipsTheRest)
+{
+    const double Inf = std::numeric_limits<double>::infinity();
+    struct CaseT { double Coordinate; uint16_t Sample; };
+    for (const CaseT C : { CaseT{ 400.0, 20 }, CaseT{ 10239.0, 511 }, CaseT{ 10240.0, 0 }, CaseT{ -20.0, 511 }, CaseT{ -19.0, 0 },
+                           CaseT{ std::numeric_limits<double>::quiet_NaN(), 0 }, CaseT{ Inf, 0 }, CaseT{ -Inf, 0 },
+                           CaseT{ 1.0e300, 0 }, CaseT{ -1.0e300, 0 } })
+        EXPECT_EQ(zn::GraphsT::PositionSample(C.Coordinate), C.Sample) << C.Coordinate;
+}

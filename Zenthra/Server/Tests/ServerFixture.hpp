@@ -1,0 +1,105 @@
+#ifndef ZN_SERVER_TESTS_SERVER_FIXTURE_HPP
+#define ZN_SERVER_TESTS_SERVER_FIXTURE_HPP
+
+// The server over the loopback network, with its clock in the test's hands: each Frame advances
+// it and runs one server frame (which waits at most 10 ms for input), then the clients read.
+#include "TestClient.hpp"
+
+#include "Server/InMemoryGameWorld.hpp"
+#include "Server/Server.hpp"
+
+#include "Both/Network/Tests/FreeUdpPort.hpp"
+#include "Both/Tests/TestGame.hpp"
+#include "Console/Console.hpp"
+#include "Console/ConsoleStringBuffer.hpp"
+#include "Core/Testing/ScopedOverride.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zn::Testing
+{
+    inline int64_t Ticks = 0;   // milliseconds
+    inline int64_t ReadTicks() { return Ticks; }
+    inline const TimerCounterT TestCounter = { ReadTicks, 1000.0 };
+
+    class RecordingCallbackT final : public ServerT::GuiCallbackI
+    {
+    public:
+        void OnServerStateChanged(const char* State) override { States.push_back(State); }
+        std::vector<std::string> States;
+    };
+
+    inline zn::InMemoryGameWorldT::ContentT OneStart()
+    {
+        zn::InMemoryGameWorldT::ContentT C;
+        C.PlayerStarts.push_back({ Vector3T<double>(0.0, 0.0, 0.0), 0 });
+        return C;
+    }
+
+    class ServerTest : public testing::Test
+    {
+    protected:
+        ServerTest()
+        {
+            Scope.Game.AcceptedClasses = { "HumanPlayer", "info_player_start" };
+            Loader.Worlds["Games/TestGame/Worlds/Arena.zw"] = OneStart();
+            Loader.Worlds["Games/TestGame/Worlds/Other.zw"] = OneStart();
+            Server = std::make_unique<ServerT>("TestGame", Port, Callback, Loader, TestCounter);
+            Server->ChangeLevel("Arena");
+        }
+
+        void Frame(double Seconds = 0.05)
+        {
+            Ticks += int64_t(Seconds * 1000.0 + 0.5);
+            Server->Update();
+            for (TestClientT* C : Clients) C->Receive();
+        }
+
+        // A client that connected and, unless told otherwise, acknowledged the world.
+        std::unique_ptr<TestClientT> Join(const std::string& Name, bool AckWorld = true)
+        {
+            auto C = std::make_unique<TestClientT>(Port);
+            Clients.push_back(C.get());
+            C->Connect(Name);
+            for (int i = 0; i < 4 && C->WorldInfos.empty(); i++) Frame();
+            EXPECT_EQ(C->Replies, std::vector<std::string>{ "ack TestGame" });
+            if (AckWorld) C->Send({ Msg::ToBytes(Msg::CS1_WorldInfoReceivedT{ "Arena" }) });
+            Frame();
+            return C;
+        }
+
+        // Frames in which every client acknowledges what it got, so that queued reliable messages
+        // follow.
+        void Exchange(int Count = 3)
+        {
+            for (int i = 0; i < Count; i++)
+            {
+                for (TestClientT* C : Clients) C->Send({});
+                Frame();
+            }
+        }
+
+        const ClientConnectionT& Record(uint32_t Nr) const { return Server->GetClient(Nr); }
+
+        zn::Testing::TestEntityT& Entity(uint32_t ID) const
+        {
+            return *static_cast<zn::Testing::TestEntityT*>(Server->GetWorld()->GetGameEntity(ID));
+        }
+
+        zn::Testing::TestGameScopeT                   Scope;
+        zn::ConsoleStringBufferT                      Output;
+        const zn::ScopedOverrideT<zn::ConsoleI*>      ConsoleScope{ zn::Console, &Output };
+        zn::InMemoryWorldLoaderT                      Loader;
+        RecordingCallbackT                            Callback;
+        const uint16_t                                Port = uint16_t(zn::Testing::FreeUdpPort());
+        std::unique_ptr<ServerT>                      Server;
+        std::vector<TestClientT*>                     Clients;
+    };
+}
+
+
+#endif
