@@ -161,8 +161,15 @@ namespace
     class LoggingServerT final : public EngineServerI
     {
     public:
-        void Update(double) override { Log += "server\n"; }
-        bool IsIdle() const override { return false; }
+        void Update(double MaxWaitSeconds) override
+        {
+            Log += "server\n";
+            Waits.push_back(MaxWaitSeconds);
+        }
+        bool IsIdle() const override { return Idle; }
+
+        bool                Idle = false;
+        std::vector<double> Waits;   // of each Update
     };
 
     // The run's renderer and sound system, a console that keeps what was printed, and a working
@@ -260,4 +267,30 @@ TEST_F(ClientMainLoopTest, F1OpensTheConsoleGuiAndF5TakesAScreenshotAllElseGoesT
     ScriptedWindowT Again({ FrameT{ { Key(Down, F1) }, {}, false } });
     RunClientMainLoop(Again, NoConsole, Client, nullptr);
     EXPECT_EQ(Log, "key0:59 tick begin guis end swap sound client ");
+}
+
+// An idle local server (no clients, no world) does not wait at all; a busy one at most what is
+// left of the client's frame at cl_maxFPS, and not at all without a cap.
+TEST_F(ClientMainLoopTest, TheLocalServerWaitsAtMostWhatIsLeftOfTheFrame)
+{
+    const int Cap = ClientMaxFPS.GetValueInt();
+
+    Server.Idle = true;
+    ScriptedWindowT Idle({ FrameT{}, FrameT{} });
+    RunClientMainLoop(Idle, Guis, Client, &Server);
+    EXPECT_EQ(Server.Waits, (std::vector<double>{ 0.0, 0.0 }));
+
+    Server.Idle = false;
+    Server.Waits.clear();
+    ScriptedWindowT Busy({ FrameT{}, FrameT{} });
+    RunClientMainLoop(Busy, Guis, Client, &Server);
+    ASSERT_EQ(Server.Waits.size(), 2u);
+    for (const double Wait : Server.Waits) EXPECT_LE(Wait, 1.0 / Cap);
+
+    ClientMaxFPS.SetValue(0);
+    Server.Waits.clear();
+    ScriptedWindowT Free({ FrameT{} });
+    RunClientMainLoop(Free, Guis, Client, &Server);
+    EXPECT_EQ(Server.Waits, std::vector<double>{ 0.0 });
+    ClientMaxFPS.SetValue(Cap);
 }
