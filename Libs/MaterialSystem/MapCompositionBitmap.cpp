@@ -15,9 +15,9 @@ namespace
     using BitmapPtrT = std::unique_ptr<BitmapT>;
 
     // The pixels that building one composition may make, its loaded images and every step
-    // together: twice the largest image file that loads (8192 x 8192). A deep or wide tree over
+    // together: twice the largest image file that loads (8192 x 4096). A deep or wide tree over
     // large images stops here instead of taking gigabytes and seconds.
-    constexpr uint64_t MaxPixelsOfComposition = uint64_t(2) * 8192 * 8192;
+    constexpr uint64_t MaxPixelsOfComposition = uint64_t(2) * 8192 * 4096;
 
     class BudgetExceededT {};
 

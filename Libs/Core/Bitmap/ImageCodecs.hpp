@@ -24,10 +24,10 @@ namespace zn::BitmapCodecs
     bool SavePng(const BitmapT& Bmp, std::FILE* File);
     bool SaveJpeg(const BitmapT& Bmp, std::FILE* File);
 
-    // No image file, however it is packed, is loaded beyond this many pixels (8192 x 8192, 256 MB
+    // No image file, however it is packed, is loaded beyond this many pixels (8192 x 4096, 128 MiB
     // in memory): far above any texture, lightmap or heightmap, and a bound on what one load may
     // take when a well-packed file holds a huge flat image.
-    constexpr uint64_t MaxPixelsOfAnyFile = uint64_t(8192) * 8192;
+    constexpr uint64_t MaxPixelsOfAnyFile = uint64_t(8192) * 4096;
 
     // Gives Bmp the size read from a file, after checking it: a zero size, a pixel array too
     // large to address or beyond MaxPixelsOfAnyFile, or more pixels than the file can hold

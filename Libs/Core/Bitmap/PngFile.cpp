@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -19,19 +20,24 @@ namespace
 
     uint32_t GetU32BE(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
-    // The bytes of all IDAT chunks, found by walking the chunk headers: only they hold pixels,
-    // so bytes after the end chunk or in other chunks do not count. When the walk cannot seek,
-    // the whole file counts. The file is left at the end of the signature.
+    // The bytes of all IDAT chunks that the file really holds, found by walking the chunk
+    // headers: only they hold pixels, so bytes after the end chunk, in other chunks or promised by
+    // a length beyond the end of the file do not count. The file is left at the end of the
+    // signature.
     uint64_t GetImageDataSize(zn::FileSys::InFileI& File)
     {
-        uint64_t Size = 0;
-        unsigned char Header[8];
+        const uint64_t FileSize = File.GetSize();
+        uint64_t       Pos      = SignatureSize;
+        uint64_t       Size     = 0;
+        unsigned char  Header[8];
 
         while (File.Read(reinterpret_cast<char*>(Header), 8) == 8)
         {
             const uint32_t Length = GetU32BE(Header);
             if (Length > 0x7FFFFFFFu) break;   // not a chunk: libpng refuses it later
-            if (std::memcmp(Header + 4, "IDAT", 4) == 0) Size += Length;
+            Pos += 8;
+            if (std::memcmp(Header + 4, "IDAT", 4) == 0) Size += std::min<uint64_t>(Length, FileSize > Pos ? FileSize - Pos : 0);
+            Pos += uint64_t(Length) + 4;
             if (std::memcmp(Header + 4, "IEND", 4) == 0) break;
             if (!File.Seek(int32_t(Length + 4 > 0x7FFFFFFFu ? 0x7FFFFFFFu : Length + 4), zn::FileSys::FROM_CURRENT_POS)) break;
         }

@@ -168,7 +168,7 @@ TEST_F(MapCompositionBitmapTest, CompositionsStopAtTheirBudgetOfPixels)
     const std::unique_ptr<BitmapT> Result = Build(Tree);
     EXPECT_EQ(Pixels(*Result), Pixels(BitmapT::GetBuiltInFileNotFoundBitmap()));
     EXPECT_NE(Output.GetBuffer().find("Warning: The map composition \"add(add("), std::string::npos) << Output.GetBuffer();
-    EXPECT_NE(Output.GetBuffer().find("\" makes more than 134217728 pixels of images: the placeholder image stands in for it.\n"),
+    EXPECT_NE(Output.GetBuffer().find("\" makes more than 67108864 pixels of images: the placeholder image stands in for it.\n"),
               std::string::npos);
 
     // A composition within the budget is built as before.

@@ -188,8 +188,8 @@ namespace
             {"jpg arithmetic-coded, larger than the file", "a.jpg", JpegWithSize(20000, 20000, true)},
 
             // a well-packed 1-bit image larger than any image is loaded
-            {"png beyond the largest image", "a.png", FlatGrayPng(8193, 8193)},
-            {"png as large as any image", "a.png", FlatGrayPng(8192, 16), 8192, 16},
+            {"png beyond the largest image", "a.png", FlatGrayPng(8192, 4097)},
+            {"png as wide as any image", "a.png", FlatGrayPng(8192, 16), 8192, 16},
 
             // names
             {"other extension", "a.gif", Bmp(BmpHeaderT())},
@@ -255,12 +255,37 @@ TEST_F(ImageFileTest, ImageFilesLoadOrThrow)
     }
 }
 
+// A png file of one IHDR for a SizeX x SizeY RGBA image, an IDAT chunk that promises IdatLength
+// bytes and the 100 bytes that follow it.
+BytesT PngPromisingData(uint32_t SizeX, uint32_t SizeY, uint32_t IdatLength)
+{
+    const auto PutU32BE = [](BytesT& b, uint32_t v) { for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s)); };
+    const auto Chunk = [&](BytesT& Out, const char* Type, const BytesT& Data, uint32_t Length)
+    {
+        BytesT Body(Type, Type + 4);
+        Append(Body, Data);
+        PutU32BE(Out, Length);
+        Append(Out, Body);
+        PutU32BE(Out, uint32_t(crc32(0, Body.data(), uInt(Body.size()))));
+    };
+
+    BytesT Png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, Header;
+    PutU32BE(Header, SizeX);
+    PutU32BE(Header, SizeY);
+    Append(Header, {8, 6, 0, 0, 0});
+    Chunk(Png, "IHDR", Header, 13);
+    Chunk(Png, "IDAT", BytesT(100, 0), IdatLength);
+    return Png;
+}
+
 TEST_F(ImageFileTest, SizesBeyondALimitAreSaid)
 {
     const struct { const char* Name; BytesT Bytes; const char* Message; } Cases[] = {
-        {"a.png", FlatGrayPng(8193, 8193), "    (The image in a.png is 8193 x 8193 pixels, more than any image may have: at most 67108864 pixels.)\n"},
+        {"a.png", FlatGrayPng(8192, 4097), "    (The image in a.png is 8192 x 4097 pixels, more than any image may have: at most 33554432 pixels.)\n"},
         {"b.bmp", Bmp(BmpWith(1000, 1000)), "    (The image in b.bmp is 1000 x 1000 pixels, more than its data can hold: at most 0 pixels.)\n"},
         {"c.jpg", JpegWithSize(512, 512), "    (The image in c.jpg has 6144 blocks of 8 x 8 pixels, more than its "},
+        // what a chunk promises beyond the end of the file is no data
+        {"d.png", PngPromisingData(4096, 4096, 0x01000000), "    (The image in d.png is 4096 x 4096 pixels, more than its data can hold"},
     };
     for (const auto& c : Cases)
     {
