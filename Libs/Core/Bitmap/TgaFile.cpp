@@ -4,6 +4,7 @@
 #include "FileSys/File.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -68,7 +69,31 @@ void zn::BitmapCodecs::LoadTga(FileSys::InFileI& File, BitmapT& Bmp)
 
     const PlacementT Place{Bmp, (Descriptor & 0x10) != 0, (Descriptor & 0x20) != 0};
 
-    // Uncompressed rows are read many at a time (about 1 MB), each read straight into the buffer.
+    // 32-bit pixels take as many bytes as pixel words: the file's rows are read straight into the
+    // image in one go, then each row is moved to its place with blue and red swapped.
+    if (ImageType == 2 && BytesPerPixel == 4 && !Place.RightToLeft)
+    {
+        static_assert(std::endian::native == std::endian::little, "file bytes are read as pixel words");
+        uint32_t* const Pixels = &Bmp.Data[0];
+        In.Read(reinterpret_cast<uint8_t*>(Pixels), uint64_t(Bmp.SizeX) * Bmp.SizeY * 4);
+
+        const auto Swap = [](uint32_t Bgra) { return (Bgra & 0xFF00FF00u) | (Bgra >> 16 & 0xFFu) | (Bgra & 0xFFu) << 16; };
+        const uint64_t W = Bmp.SizeX;
+        for (uint64_t y = 0, Top = Bmp.SizeY - 1; Place.TopDown ? y < Bmp.SizeY : 2 * y <= Top; y++)
+        {
+            uint32_t* A = Pixels + y * W;
+            uint32_t* B = Pixels + (Place.TopDown ? y : Top - y) * W;
+            for (uint64_t x = 0; x < W; x++)
+            {
+                const uint32_t a = A[x];
+                A[x] = Swap(B[x]);
+                B[x] = Swap(a);
+            }
+        }
+        return;
+    }
+
+    // Other uncompressed rows are read many at a time (about 1 MB), each read straight into the buffer.
     const size_t         RowBytes  = size_t(Bmp.SizeX) * BytesPerPixel;
     const uint32_t       ChunkRows = ImageType == 2 ? uint32_t(std::clamp<size_t>((1u << 20) / RowBytes, 1, Bmp.SizeY)) : 0;
     std::vector<uint8_t> Chunk(size_t(ChunkRows) * RowBytes);
