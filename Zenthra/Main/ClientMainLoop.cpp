@@ -8,6 +8,7 @@
 #include "Screenshot.hpp"
 #include "StopSignals.hpp"
 
+#include "Console/ConVar.hpp"
 #include "Console/Console.hpp"
 #include "Core/Util/Timer.hpp"
 #include "MaterialSystem/Renderer.hpp"
@@ -56,6 +57,16 @@ namespace
                 Guis.HandleKeyboardEvent(KE);
             }
         }
+    }
+
+    // Test and demo support: setting cl_screenshot from the console takes one screenshot, as F5 does.
+    ConVarT ClientScreenshot("cl_screenshot", false, 0, "Set to true to take a screenshot of the next frame, as F5 does; it is then false again.");
+
+    void TakeAskedScreenshot(SingleOpenGLWindowT& Window)
+    {
+        if (!ClientScreenshot.GetValueBool()) return;
+        ClientScreenshot.SetValue(false);
+        TakeScreenshot(Window);
     }
 
     // A local server without clients and world does not wait at all; otherwise it waits at most
@@ -113,6 +124,7 @@ void RunClientMainLoop(SingleOpenGLWindowT& Window, EngineGuisI& Guis, EngineCli
         ApplyVSync(Window, VSync);
 
         HandleKeyboard(Window, Guis);
+        TakeAskedScreenshot(Window);
         HandleMouse(Window, Guis);
         Guis.AdvanceGuiTime(FrameTime);
 

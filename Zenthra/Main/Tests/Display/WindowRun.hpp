@@ -54,14 +54,15 @@ namespace zn::Testing
         }
     };
 
-    // The top-level window on the display's root with the title Title, or 0.
-    inline ::Window FindWindowByTitle(Display* D, const char* Title)
+    // The top-level window on the display's root with the title Title, or 0; of several the
+    // lowest, or with Newest the highest (the last one opened).
+    inline ::Window FindWindowByTitle(Display* D, const char* Title, bool Newest = false)
     {
         ::Window Root = 0, Parent = 0, Found = 0;
         ::Window* Children = nullptr;
         unsigned Count = 0;
         if (!XQueryTree(D, DefaultRootWindow(D), &Root, &Parent, &Children, &Count)) return 0;
-        for (unsigned i = 0; i < Count && !Found; i++)
+        for (unsigned i = 0; i < Count && (Newest || !Found); i++)
         {
             char* Name = nullptr;
             if (XFetchName(D, Children[i], &Name) && Name)
@@ -86,9 +87,9 @@ namespace zn::Testing
         }
 
         // Other programs on the display may take the focus; the keys are meant for the program.
-        void FocusProgram()
+        void FocusProgram(bool Newest = false)
         {
-            const ::Window W = FindWindowByTitle(X, "Zenth-Engine");
+            const ::Window W = FindWindowByTitle(X, "Zenth-Engine", Newest);
             if (W) XSetInputFocus(X, W, RevertToParent, CurrentTime);
             XSync(X, False);
         }
@@ -167,13 +168,32 @@ namespace zn::Testing
         unsigned   NextPic = 0;
         const int  Port    = zn::Testing::FreeUdpPort();
 
+        // A screenshot that a program takes when its console sets cl_screenshot (ConsolePort:
+        // the remote console of its local server); invalid when none came within 30 s.
+        ShotT ShootThroughConsole(int ConsolePort)
+        {
+            const std::string Name = PicName(NextPic);
+            RunRemote("cl_screenshot = true", ConsolePort);
+            ShotT      Shot;
+            const auto End = std::chrono::steady_clock::now() + 30s;
+            while (!Shot.IsValid() && std::chrono::steady_clock::now() < End)
+            {
+                std::this_thread::sleep_for(50ms);
+                if (!fs::exists(Name)) continue;
+                std::this_thread::sleep_for(200ms);   // written whole
+                try { Shot.Bitmap.emplace(Name.c_str()); } catch (...) {}
+            }
+            NextPic++;
+            return Shot;
+        }
+
         // Runs a command in the program's console, through the local server's remote console.
-        void RunRemote(const std::string& Command) const
+        void RunRemote(const std::string& Command, int ConsolePort = 0) const
         {
             std::string Packet("\xFF\xFF\xFF\xFF\x00\x00\x00\x07\x05pw\0", 12);
             Packet += Command;
             Packet += '\0';
-            EXPECT_TRUE(zn::Testing::AskLoopback(Port, Packet, 20s).has_value()) << Command;
+            EXPECT_TRUE(zn::Testing::AskLoopback(ConsolePort ? ConsolePort : Port, Packet, 20s).has_value()) << Command;
         }
 
         // Clicks "Start game" in the main menu and waits until the world is drawn: the first
