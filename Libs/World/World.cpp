@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 using namespace zn::SceneGraph;
 
@@ -218,7 +219,11 @@ void WorldT::Load(const char* FileName, ProgressFuncT ProgressFunc)
     std::error_code Error;
     if (!std::filesystem::is_regular_file(FileName, Error)) throw LoadErrorT("Unable to open Zenthra world file.");
 
-    std::ifstream InFile(FileName, std::ios::binary);
+    // A large buffer: the loader reads many small fields, and each refill is a system call.
+    std::vector<char> Buffer(1 << 20);
+    std::ifstream     InFile;
+    InFile.rdbuf()->pubsetbuf(Buffer.data(), std::streamsize(Buffer.size()));
+    InFile.open(FileName, std::ios::binary);
     if (!InFile) throw LoadErrorT("Unable to open Zenthra world file.");
     Load(InFile, FileName, ProgressFunc);
 }
