@@ -74,10 +74,10 @@ MaterialT::MaterialT(const std::string& MaterialName, const std::string& BaseDir
     }
 }
 
-void MaterialT::ParseEntry(const std::string& Keyword, TextParserT& TP, const std::string& BaseDir,
+void MaterialT::ParseEntry(std::string_view Keyword, TextParserT& TP, const std::string& BaseDir,
                            const ArrayT<TableT*>& ListOfTables)
 {
-    struct MapKeywordT { const char* Keyword; MapCompositionT MaterialT::* Field; };
+    struct MapKeywordT { std::string_view Keyword; MapCompositionT MaterialT::* Field; };
     static const MapKeywordT MapKeywords[] =
     {
         { "diffusemap",  &MaterialT::DiffuseMap  }, { "normalmap", &MaterialT::NormalMap },
@@ -95,7 +95,7 @@ void MaterialT::ParseEntry(const std::string& Keyword, TextParserT& TP, const st
             return;
         }
 
-    struct FlagKeywordT { const char* Keyword; bool MaterialT::* Field; };
+    struct FlagKeywordT { std::string_view Keyword; bool MaterialT::* Field; };
     static const FlagKeywordT FlagKeywords[] =
     {
         { "noDraw",     &MaterialT::NoDraw     }, { "twoSided",      &MaterialT::TwoSided      },
@@ -111,7 +111,7 @@ void MaterialT::ParseEntry(const std::string& Keyword, TextParserT& TP, const st
             return;
         }
 
-    struct ExprKeywordT { const char* Keyword; ExpressionT MaterialT::* Field; };
+    struct ExprKeywordT { std::string_view Keyword; ExpressionT MaterialT::* Field; };
     static const ExprKeywordT ExprKeywords[] =
     {
         { "alphaTest", &MaterialT::AlphaTest },

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TableT;
 class TextParserT;
@@ -109,7 +110,7 @@ public:
     uint32_t                PixelSizeY = 0;
 
 private:
-    void ParseEntry(const std::string& Keyword, TextParserT& TP, const std::string& BaseDir,
+    void ParseEntry(std::string_view Keyword, TextParserT& TP, const std::string& BaseDir,
                     const ArrayT<TableT*>& ListOfTables);
     void CachePixelSize();
 };
