@@ -59,13 +59,18 @@ namespace
             for (int i = 0; i < NrOfBots; i++)
                 Bots.push_back(std::make_unique<zn::Bench::ProtocolBotT>(uint16_t(Port), "Bot" + std::to_string(i)));
 
-            // The bots ask until the server has loaded its world and let all of them in.
+            // The bots ask until the server has loaded its world and let all of them in; those in
+            // play meanwhile, as a server lets in only a few silent newcomers of one host at a time.
             const auto GiveUp = Clock::now() + std::chrono::seconds(30);
-            for (bool AllIn = false; !AllIn; std::this_thread::sleep_for(std::chrono::milliseconds(20)))
+            for (bool AllIn = false; !AllIn; std::this_thread::sleep_for(BotFrame))
             {
                 if (Clock::now() > GiveUp) throw std::runtime_error("the bots could not join the server");
                 AllIn = true;
-                for (auto& Bot : Bots) AllIn = Bot->TryJoin() && AllIn;
+                for (auto& Bot : Bots)
+                {
+                    AllIn = Bot->TryJoin() && AllIn;
+                    Bot->Frame(std::chrono::duration<float>(BotFrame).count(), false);
+                }
             }
             RunFor(1.0);   // everyone has the world, and the server settles
         }
