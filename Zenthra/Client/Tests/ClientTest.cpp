@@ -110,8 +110,11 @@ namespace
 
         bool Printed(const std::string& Text) const { return Output.GetBuffer().find(Text) != std::string::npos; }
 
+        // The shared interpreter takes the waiting console records before the test game's own
+        // variable is made: that one must never be handed over, since it goes with this test.
+        ConsoleInterpreterI&                           Interpreter = SharedInterpreter();
         zn::Testing::TestGameScopeT                    Scope;
-        const zn::ScopedOverrideT<ConsoleInterpreterI*> InterpreterScope{ ConsoleInterpreter, &SharedInterpreter() };
+        const zn::ScopedOverrideT<ConsoleInterpreterI*> InterpreterScope{ ConsoleInterpreter, &Interpreter };
         zn::ConsoleStringBufferT                       Output;
         const zn::ScopedOverrideT<zn::ConsoleI*>       ConsoleScope{ zn::Console, &Output };
 

@@ -2,9 +2,6 @@
 // messages, each sending what a real client never would, and what the server does about it.
 #include "ServerFixture.hpp"
 
-#include "Console/ConFunc.hpp"
-#include "Console/ConVar.hpp"
-#include "Console/ConsoleInterpreterImpl.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,20 +20,6 @@ namespace Msg = zn::Msg;
 
 namespace
 {
-    // One interpreter for the whole program: the console variables are handed to the first one only.
-    ConsoleInterpreterI& SharedInterpreter()
-    {
-        static ConsoleInterpreterImplT Interpreter;
-        static const bool Registered = [] {
-            const zn::ScopedOverrideT<ConsoleInterpreterI*> Install(ConsoleInterpreter, &Interpreter);
-            ConFuncT::RegisterStaticList();
-            ConVarT::RegisterStaticList();
-            return true;
-        }();
-        (void)Registered;
-        return Interpreter;
-    }
-
     ArrayT<char> Command(float FrameTime, uint32_t Keys = 1)
     {
         return Msg::ToBytes(Msg::CS1_PlayerCmdT{ FrameTime, Keys, 0, 0 });
@@ -130,8 +113,8 @@ TEST_F(ServerTest, AClientMovesNoFasterThanRealTimeWhateverItClaims)
 
 TEST_F(ServerTest, RemoteConsoleGuessesAreLimitedPerHost)
 {
-    const zn::ScopedOverrideT<ConsoleInterpreterI*> Interpreter(ConsoleInterpreter, &SharedInterpreter());
-    SharedInterpreter().FindVar("sv_rc_password")->SetValue("hunter2");
+    const zn::ScopedOverrideT<ConsoleInterpreterI*> Installed(ConsoleInterpreter, &Interpreter);
+    Interpreter.FindVar("sv_rc_password")->SetValue("hunter2");
 
     TestClientT Guesser(Port);
     const auto  Guess = [&](const std::string& Password)
@@ -164,7 +147,7 @@ TEST_F(ServerTest, RemoteConsoleGuessesAreLimitedPerHost)
     EXPECT_EQ(Guesser.Replies[3], "reply in\n");
     EXPECT_EQ(Guesser.Replies[4], "reply Invalid password.\n");
 
-    SharedInterpreter().FindVar("sv_rc_password")->SetValue("");
+    Interpreter.FindVar("sv_rc_password")->SetValue("");
 }
 
 TEST_F(ServerTest, AForgedSequenceNumberNeitherFreezesAClientNorKeepsItAlive)

@@ -10,7 +10,10 @@
 
 #include "Both/Network/Tests/FreeUdpPort.hpp"
 #include "Both/Tests/TestGame.hpp"
+#include "Console/ConFunc.hpp"
+#include "Console/ConVar.hpp"
 #include "Console/Console.hpp"
+#include "Console/ConsoleInterpreterImpl.hpp"
 #include "Console/ConsoleStringBuffer.hpp"
 #include "Core/Testing/ScopedOverride.hpp"
 
@@ -25,6 +28,21 @@ namespace zn::Testing
     inline int64_t Ticks = 0;   // milliseconds
     inline int64_t ReadTicks() { return Ticks; }
     inline const TimerCounterT TestCounter = { ReadTicks, 1000.0 };
+
+    // One interpreter for the whole program: the console records waiting at its first use are
+    // handed to it, once.
+    inline ConsoleInterpreterI& SharedInterpreter()
+    {
+        static ConsoleInterpreterImplT Interpreter;
+        static const bool Registered = [] {
+            const zn::ScopedOverrideT<ConsoleInterpreterI*> Install(ConsoleInterpreter, &Interpreter);
+            ConFuncT::RegisterStaticList();
+            ConVarT::RegisterStaticList();
+            return true;
+        }();
+        (void)Registered;
+        return Interpreter;
+    }
 
     class RecordingCallbackT final : public ServerT::GuiCallbackI
     {
@@ -90,6 +108,9 @@ namespace zn::Testing
             return *static_cast<zn::Testing::TestEntityT*>(Server->GetWorld()->GetGameEntity(ID));
         }
 
+        // The console records are handed over before the test game's own variable is made: that
+        // one goes with this test and must never be registered.
+        ConsoleInterpreterI&                          Interpreter = SharedInterpreter();
         zn::Testing::TestGameScopeT                   Scope;
         zn::ConsoleStringBufferT                      Output;
         const zn::ScopedOverrideT<zn::ConsoleI*>      ConsoleScope{ zn::Console, &Output };
