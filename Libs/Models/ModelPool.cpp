@@ -7,21 +7,42 @@
 
 namespace
 {
-    // Static initialisation makes the pool, so it exists before main.
+    // Trivially destructible, so it can still be read by the statics that are destroyed after
+    // the pool.
+    bool PoolDestroyed = false;
+
+    // Static initialisation makes the pool, so it exists before main and goes late at the end.
     [[maybe_unused]] const ModelPoolT& PoolAtStartUp = ModelPoolT::Get();
 }
 
 ModelPoolT& ModelPoolT::Get()
 {
-    // Deliberately never destroyed: a proxy in a static object may outlive every other static.
-    static ModelPoolT* const Pool = new ModelPoolT();
-    return *Pool;
+    // Destroyed at exit, and with the module when a module that holds a copy of it is unloaded:
+    // a pool that outlived the module's memory would be lost with everything it holds.
+    static ModelPoolT Pool;
+    return Pool;
+}
+
+bool ModelPoolT::IsDestroyed()
+{
+    return PoolDestroyed;
 }
 
 ModelPoolT::ModelPoolT()
 {
     Models.push_back(std::make_unique<ModelDummyT>("dummy"));
-    RefCounts.push_back(1);   // the pool's own reference, never released
+    RefCounts.push_back(1);   // the pool's own reference, released with the pool
+}
+
+ModelPoolT::~ModelPoolT()
+{
+    // Whatever proxies still hold goes now, newest first. A model's own proxies (level-of-detail
+    // members) still release into the pool while it is taken apart; proxies that outlive the pool
+    // (in statics destroyed later) release nothing.
+    for (unsigned long i = Models.size(); i-- > 0;)
+        const std::unique_ptr<ModelT> Doomed = std::move(Models[i]);
+
+    PoolDestroyed = true;
 }
 
 unsigned long ModelPoolT::Acquire(const std::string& RequestedName)

@@ -9,13 +9,16 @@ class ModelT;
 
 // Loads each model file once and shares it between all proxies that name it, counting their
 // references; a model is deleted when its count drops to 0 and its slot is reused. Slot 0 holds
-// the pool's own dummy "dummy", whose reference the pool keeps forever. The one instance is made
-// before main and never destroyed, so proxies in static objects can go in any order at exit.
-// Single-threaded; ModelProxyT is its only user besides tests.
+// the pool's own dummy "dummy", whose reference the pool keeps while it lives. The one instance
+// (one per program and per loaded module) is made before main and destroyed at exit or when its
+// module is unloaded, with every model it still holds; proxies in static objects destroyed after
+// it release nothing then, so statics can go in any order. Single-threaded; ModelProxyT is its
+// only user besides tests.
 class ModelPoolT
 {
 public:
     static ModelPoolT& Get();
+    static bool IsDestroyed();   // true once the pool has gone at exit or unloading: Get() is no longer valid
 
     // The slot of the model that answers to FileName (with every backslash taken as a slash),
     // loaded now if no slot has it, with its count raised by one. A file that cannot be loaded
@@ -35,6 +38,7 @@ public:
 
 private:
     ModelPoolT();
+    ~ModelPoolT();
 
     unsigned long Place(std::unique_ptr<ModelT> Model);
 

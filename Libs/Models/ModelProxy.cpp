@@ -36,7 +36,8 @@ ModelProxyT& ModelProxyT::operator=(const ModelProxyT& Other)
 
 ModelProxyT::~ModelProxyT()
 {
-    ModelPoolT::Get().Release(Index);
+    // A proxy in a static that goes after the pool: the pool has already deleted its model.
+    if (!ModelPoolT::IsDestroyed()) ModelPoolT::Get().Release(Index);
 }
 
 ModelT* ModelProxyT::GetModel() const

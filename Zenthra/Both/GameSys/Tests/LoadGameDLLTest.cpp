@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace zn::GameSys;
 
 namespace
@@ -80,3 +86,28 @@ TEST_F(LoadGameDLLTest, BindsTheGameAndUnloadsIt)
               "TestGame: unloaded\n");   // the module's static game object ended with the module
     EXPECT_EQ(EngineOutput.GetBuffer(), "");
 }
+
+#ifdef ZN_RUN_ROOT
+// The game module holds statics of its own that own memory (its model pool with the pool's dummy):
+// unloading the module must release them, or they are lost with the module's memory.
+TEST_F(LoadGameDLLTest, UnloadingTheGameModuleLosesNothing)
+{
+    const std::filesystem::path Previous = std::filesystem::current_path();
+    std::filesystem::current_path(ZN_RUN_ROOT "/Zenthra");
+    zn::ModuleT* Module = nullptr;
+    GameI*       Game   = LoadGameDLL("Fraymark", Module, Services);
+    std::filesystem::current_path(Previous);
+    ASSERT_NE(Game, nullptr) << EngineOutput.GetBuffer();
+
+    Game->Initialize(true, true);
+    GameEntityI* Player = Game->CreateGameEntity({ { "classname", "HumanPlayer" } }, nullptr, nullptr, 1, 0, 0, nullptr, Vector3T<double>());
+    ASSERT_NE(Player, nullptr);
+    Game->FreeGameEntity(Player);
+    Game->Release();
+    zn::FreeModule(Module);
+
+#ifdef __SANITIZE_ADDRESS__
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "the leak report above lists what the module left";
+#endif
+}
+#endif
