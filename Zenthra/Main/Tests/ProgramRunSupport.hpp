@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -41,7 +43,7 @@ namespace zn::Testing
     }
 
     // Starts the program with Args in Dir, its standard output and error going to the files
-    // named (or nowhere when empty), without dialogs.
+    // named (or nowhere when empty), without dialogs. It is ended when the caller's thread ends.
     inline pid_t StartProgram(const std::filesystem::path& Dir, const std::vector<std::string>& Args, const std::string& OutPath = "",
                               const std::string& ErrPath = "")
     {
@@ -52,6 +54,7 @@ namespace zn::Testing
         const pid_t Child = fork();
         if (Child == 0)
         {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);   // a killed test or benchmark leaves no program behind
             if (chdir(Dir.c_str()) != 0) _exit(127);
             const auto OpenOut = [](const std::string& Path)
             { return Path.empty() ? open("/dev/null", O_WRONLY) : open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); };
