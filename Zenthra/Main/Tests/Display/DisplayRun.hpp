@@ -42,7 +42,7 @@ namespace zn::Testing
             const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (CountWindows(X) > WindowsBefore && std::chrono::steady_clock::now() < End)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            EXPECT_EQ(CountWindows(X), WindowsBefore);
+            EXPECT_LE(CountWindows(X), WindowsBefore);   // fewer: one that an earlier test left went meanwhile
             XCloseDisplay(X);
         }
 
