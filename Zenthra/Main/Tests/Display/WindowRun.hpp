@@ -205,17 +205,19 @@ namespace zn::Testing
             if (!Menu.IsValid()) return Menu;
 
             // "Start game" lies 16 to 60 units above the cursor, which starts in the middle. A
-            // busy display may lose the click, so it is given again while the menu stays.
+            // busy display may lose the click: it is given again only while the window still
+            // shows the menu exactly as before it (a second start while loading would restart).
             FocusProgram();
             Input.Motion(0, -40);
             Input.Flush();
             std::this_thread::sleep_for(300ms);
+            const ShotT Hover = Shoot(false);
 
-            ShotT      InGame = Menu;
+            ShotT      InGame = Hover;
             const auto End    = std::chrono::steady_clock::now() + 40s;
             for (int Round = 0; InGame.IsValid() && InGame.Count(Middle, IsBrickRed) < MinBrick && std::chrono::steady_clock::now() < End; Round++)
             {
-                if (Round % 10 == 0)
+                if (Round == 0 || (Round % 6 == 0 && Hover.IsValid() && CountChanged(Hover, InGame) == 0))
                 {
                     FocusProgram();
                     Input.Button(1, true);
@@ -229,6 +231,21 @@ namespace zn::Testing
         }
 
         static bool IsBrickRed(int r, int g, int b) { return r > g + 25 && r > b + 25; }
+
+        // The number of pixels in which two screenshots differ.
+        static unsigned CountChanged(const ShotT& A, const ShotT& B)
+        {
+            unsigned n = 0;
+            for (unsigned y = 0; y < 480; y++)
+                for (unsigned x = 0; x < 640; x++)
+                {
+                    int a[3], b[3];
+                    A.Get(x, y, a[0], a[1], a[2]);
+                    B.Get(x, y, b[0], b[1], b[2]);
+                    n += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+                }
+            return n;
+        }
         static constexpr RectT Middle = { 100, 100, 540, 380 };
     };
 }
