@@ -1,6 +1,7 @@
 # Runs one fuzz target as CTest does (cmake -P): every committed regression input once, then a
-# fuzzing run of a fixed length from a fixed seed over the seeds and the regressions, in a fresh
-# corpus each time, so that the same sources always give the same result.
+# fuzzing run of a fixed length from a fixed seed over the seeds, in a fresh corpus each time, so
+# that the same sources always give the same result. The regression inputs are left out of the
+# fuzzing: many of them are large on purpose, and would make every mutation slow.
 # Variables: FUZZER (program), SEEDS (folder), REGRESSIONS (folder, may be missing), WORK (scratch
 # folder), RUNS (inputs to try), OPTIONS (libFuzzer options, a list).
 foreach(var FUZZER SEEDS REGRESSIONS WORK RUNS)
@@ -23,7 +24,6 @@ if(IS_DIRECTORY "${REGRESSIONS}")
         if(NOT result EQUAL 0)
             message(FATAL_ERROR "A regression input of ${REGRESSIONS} fails again (exit ${result}).")
         endif()
-        list(APPEND inputs "${REGRESSIONS}")
     endif()
 endif()
 

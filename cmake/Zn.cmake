@@ -119,9 +119,9 @@ endfunction()
 # A libFuzzer target, built only in the fuzz build (label "fuzz"). Its inputs are the SEEDS
 # (files, or folders whose files are all seeds) and the committed regression folder
 # "regressions/<name>/" beside its first source: every input that ever crashed, hung or ran out of
-# memory. CTest replays all of them and then fuzzes RUNS inputs from a fixed seed, so the result
-# is the same on every run; scripts/run-fuzz-campaign.sh runs the long campaigns and fills the
-# regression folders. The memory limits catch a loader that overshoots its budget.
+# memory. CTest replays all of them and then fuzzes RUNS inputs from the seeds with a fixed seed,
+# so the result is the same on every run; scripts/run-fuzz-campaign.sh runs the long campaigns and
+# fills the regression folders. The memory limits catch a loader that overshoots its budget.
 function(zn_add_fuzzer name)
     if(NOT ZN_FUZZ)
         return()

@@ -21,6 +21,18 @@ namespace zn::ClipSys
 
         using NodeT = CollisionModelStaticT::NodeT;
 
+        // The steps of building one tree (nodes walked, candidates weighed). Crowded elements that
+        // straddle many splits make the work grow far faster than the tree: beyond the limit the
+        // build is given up, within a fraction of a second.
+        constexpr uint64_t MaxBuildSteps = uint64_t(1) << 24;
+        uint64_t           BuildSteps    = 0;
+
+        void CountBuildStep()
+        {
+            if (++BuildSteps > MaxBuildSteps)
+                throw CollisionModelStaticT::TooLargeE("building its split tree would take more than " + std::to_string(MaxBuildSteps) + " steps.");
+        }
+
         BoundingBox3T<double> GetBB(const CollisionModelStaticT::PolygonT* Poly) { return Poly->GetBB(); }
         BoundingBox3T<double> GetBB(const CollisionModelStaticT::BrushT* Brush) { return Brush->BB; }
         BoundingBox3T<double> GetBB(const CollTerrainRefT* Ref) { return Ref->BB; }
@@ -41,6 +53,7 @@ namespace zn::ClipSys
             {
                 const NodeT* N = Stack[Stack.Size() - 1];
                 Stack.DeleteBack();
+                CountBuildStep();
                 if (N->IsLeaf()) continue;
                 if (N->Dist <= Box.Min[N->Axis] || N->Dist >= Box.Max[N->Axis]) return false;
                 Stack.PushBack(N->Children[0]);
@@ -96,6 +109,7 @@ namespace zn::ClipSys
         // The candidate coordinate of one element's box nearest the middle of the node's box.
         void ConsiderCandidates(const BoundingBox3T<double>& ElemBB, const BoundingBox3T<double>& NodeBox, int Axis, bool& Found, double& Best, double& BestImbalance)
         {
+            CountBuildStep();
             for (const double v : { ElemBB.Min[Axis], ElemBB.Max[Axis] })
             {
                 if (!(v > NodeBox.Min[Axis] && v < NodeBox.Max[Axis])) continue;
@@ -223,6 +237,7 @@ namespace zn::ClipSys
 
         // Front children before back children, as a recursion would take them; without recursion,
         // because the tree of a hostile map may be deep.
+        BuildSteps = 0;
         ArrayT<PendingT> Stack;
         Stack.PushBack(PendingT{ RootNode, BB });
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary text to the map file reader, entity after entity, as the collision model
 // manager reads it, with a material manager that knows the materials of the seed map. Every
-// entity read is built into a collision model (which may refuse its geometry with a math error)
-// and traced.
+// entity read is built into a collision model (which may refuse its geometry with a math error,
+// or refuse to grow beyond its limits) and traced with a ray, a box and a hull of its own shape.
 #include "ClipSys/CollisionModelStatic.hpp"
 #include "ClipSys/MapFile.hpp"
 #include "ClipSys/TraceHit.hpp"
@@ -15,20 +15,58 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace
 {
+    using zn::ClipSys::SweepHullT;
+
+    // A wedge: five corners, five faces and the nine edges between them, not a box.
+    SweepHullT MakeWedge()
+    {
+        SweepHullT Wedge;
+        for (const Vector3dT& V : { Vector3dT(-8, -8, 0), Vector3dT(8, -8, 0), Vector3dT(-8, 8, 0), Vector3dT(8, 8, 0), Vector3dT(0, 0, 16) })
+            Wedge.Vertices.PushBack(V);
+        const Vector3dT& A = Wedge.Vertices[0]; const Vector3dT& B = Wedge.Vertices[1]; const Vector3dT& C = Wedge.Vertices[2];
+        const Vector3dT& D = Wedge.Vertices[3]; const Vector3dT& Top = Wedge.Vertices[4];
+        Wedge.Planes.PushBack(Plane3T<double>(Vector3dT(0, 0, -1), 0));
+        for (const auto& [P, Q] : { std::pair(B, A), std::pair(D, B), std::pair(C, D), std::pair(A, C) })
+            Wedge.Planes.PushBack(Plane3T<double>(P, Q, Top, 0.1));
+        const uint32_t Edges[8][2] = { { 0, 1 }, { 1, 3 }, { 3, 2 }, { 2, 0 }, { 0, 4 }, { 1, 4 }, { 2, 4 }, { 3, 4 } };
+        for (const auto& E : Edges) Wedge.Edges.PushBack(SweepHullT::EdgeT{ E[0], E[1] });
+        return Wedge;
+    }
+
+    void ExpectFraction(const zn::ClipSys::TraceHitT& Hit)
+    {
+        if (!(Hit.Fraction >= 0 && Hit.Fraction <= 1.0)) __builtin_trap();
+    }
+
     void BuildAndTrace(const MapSourceEntityT& Entity, bool SweepBoxesAsHulls)
     {
+        static const SweepHullT Box   = SweepHullT::FromBox(BoundingBox3T<double>(Vector3dT(-16, -16, 0), Vector3dT(16, 16, 72)));
+        static const SweepHullT Wedge = MakeWedge();
+
         try
         {
             const zn::ClipSys::CollisionModelStaticT Model(Entity, ArrayT<zn::ClipSys::CollTerrainRefT>(), SweepBoxesAsHulls);
+            const Vector3dT Start(10, 20, 500), Ray(30, -20, -1000);
+
             zn::ClipSys::TraceHitT Hit;
-            Model.TraceRay(Vector3dT(10, 20, 500), Vector3dT(30, -20, -1000), 0xFF, Hit);
-            if (!(Hit.Fraction >= 0 && Hit.Fraction <= 1.0)) __builtin_trap();
+            Model.TraceRay(Start, Ray, 0xFF, Hit);
+            ExpectFraction(Hit);
+            for (const SweepHullT* Solid : { &Box, &Wedge })
+            {
+                zn::ClipSys::TraceHitT SolidHit;
+                Model.TraceConvexSolid(*Solid, Start, Ray, 0xFF, SolidHit);
+                ExpectFraction(SolidHit);
+            }
             Model.ContentsAt(Vector3dT(10, 20, 0), 1, 0xFF);
         }
         catch (const Math3DErrorE&)
+        {
+        }
+        catch (const zn::ClipSys::CollisionModelStaticT::TooLargeE&)
         {
         }
     }

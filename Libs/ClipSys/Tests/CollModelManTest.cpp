@@ -132,6 +132,13 @@ namespace
                                    std::to_string(CollisionModelStaticT::MaxPolygons) + " polygons.\n");
         }
         EXPECT_EQ(Manager.GetModelCount(), 0u);
+
+        // Fewer polygons, but so crowded across the splits that the tree would take minutes: the
+        // file that the map file fuzzer found.
+        const std::string Crowded = ZN_SOURCE_DIR "/Libs/ClipSys/Fuzz/regressions/ZnClipSys_MapFileFuzz/crowded-patch-tree.zmap";
+        EXPECT_EQ(Manager.AcquireModel(Crowded), nullptr);
+        EXPECT_EQ(NewOutput(), "Warning: Could not build the collision model of file \"" + Crowded +
+                               "\": building its split tree would take more than 16777216 steps.\n");
     }
 
     TEST_F(CollModelManTest, BoxesThatAreNotFiniteGiveNullWithAWarning)
