@@ -6,11 +6,12 @@ room A (the start room), room B east of it, the courtyard north of B, room D wes
 courtyard (the second start) and room E north of it. From A the way to D and E bends twice, so
 neither is in A's PVS. The courtyard holds a terrain from the height function below and two
 trees; room B holds the patches (a vault and a pipe), the four models and the sound.
-Every brush is an axis-aligned box. Run it, then BuildWorlds.sh; the output is the same on
-every run.
+Every brush is an axis-aligned box. Run it (optionally with an output directory), then
+BuildWorlds.sh; the output is the same on every run.
 """
 import math
 import os
+import sys
 
 WALL, FLOOR, SKY, METAL = "Textures/Showpiece/Wall", "Textures/Showpiece/Floor", "Textures/SkyDomes/Dusk", "Textures/Showpiece/Metal"
 T = 16          # wall thickness
@@ -164,5 +165,6 @@ for origin, radius, colour in (("60 60 140", 300, "255 230 190"), ("400 330 140"
                                ("688 1248 140", 360, "255 200 200")):
     entity(classname="light", origin=origin, light_radius=str(radius), light_color=colour)
 
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "Showpiece.zmap"), "w", newline="\n") as f:
+OutDir = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))   # where to write
+with open(os.path.join(OutDir, "Showpiece.zmap"), "w", newline="\n") as f:
     f.write("".join(out))

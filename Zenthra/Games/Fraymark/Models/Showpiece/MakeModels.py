@@ -10,9 +10,10 @@ Sizes are in model units (the world scales them by 25.4); the output is the same
 """
 import math
 import os
+import sys
 import struct
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))   # where to write
 STONE, METAL = "Models/Showpiece/Stone", "Models/Showpiece/Metal"
 
 

@@ -2,10 +2,11 @@
 """Writes the textures of the Showpiece trees into this directory: Bark.png (brown with dark
 grooves) and Leaf.png (a green leaf on a transparent ground). The output is the same on every run."""
 import os
+import sys
 import struct
 import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))   # where to write
 
 
 def png(name, size, pixel):
