@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,11 +152,29 @@ TEST_F(ShowpieceViewTest, TheSpeakersSoundIsLouderNearItThanAcrossTheWorld)
     setenv("ALSOFT_CONF", (WaveDir / "alsoft.conf").c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
 
-    const pid_t Program = StartClient("SoundSysFmodClassic");
-    const ShotT InGame  = StartGame();
+    // A dedicated server, and a client that joins it through its console (no clicks to lose),
+    // drawing with the silent renderer, as only its sound counts.
+    const int   ClientConsole = zn::Testing::FreeUdpPort(), ClientPort = zn::Testing::FreeUdpPort();
+    const pid_t Server = Start({ "-runMode", "2", "-svPort", std::to_string(Port), "-con", "sv_rc_password = 'pw'" }, "Server");
+    const pid_t Client = Start({ "-runMode", "1", "-noFS", "-clWinSizeX", "320", "-clWinSizeY", "240",
+                                 "-svPort", std::to_string(ClientConsole), "-clPort", std::to_string(ClientPort),
+                                 "-clRenderer", Modules + "MaterialSystem/RendererVoid",
+                                 "-clSoundSystem", Modules + "SoundSystem/SoundSysFmodClassic", "-con", "sv_rc_password = 'pw'" },
+                               "Client");
     unsetenv("ALSOFT_CONF");
     unsetenv("ALSOFT_DRIVERS");
-    ASSERT_TRUE(InGame.IsValid() && InGame.Count(Middle, IsBrickRed) >= 10000) << "the game did not start";
+
+    const std::string Connect = "connect('127.0.0.1', " + std::to_string(Port) + ")";
+    std::optional<std::string> Reply;
+    const auto End = std::chrono::steady_clock::now() + 30s;
+    do
+    {
+        std::this_thread::sleep_for(100ms);
+        std::string Packet("\xFF\xFF\xFF\xFF\x00\x00\x00\x07\x05pw\0", 12);
+        Reply = zn::Testing::AskLoopback(ClientConsole, Packet + Connect + '\0', 20s);
+    } while ((!Reply || Reply->find("already connected") == std::string::npos) && std::chrono::steady_clock::now() < End);
+    ASSERT_TRUE(Reply && Reply->find("already connected") != std::string::npos) << "the client did not join";
+    std::this_thread::sleep_for(1s);   // in the game, drawing
 
     // The file grows as the sound plays: its sizes before and after two seconds at each place
     // mark what was heard there. The speaker stands in B at (840 40 80); room E is 35 m away.
@@ -164,7 +183,7 @@ TEST_F(ShowpieceViewTest, TheSpeakersSoundIsLouderNearItThanAcrossTheWorld)
     {
         char Command[160];
         std::snprintf(Command, sizeof(Command), "cl_viewPoint = '%.1f %.1f %.1f 0 0'", x * 25.4, y * 25.4, z * 25.4);
-        RunRemote(Command);
+        RunRemote(Command, ClientConsole);
     };
     uintmax_t Marks[4];
     SetView(835, 45, 80);
@@ -178,8 +197,10 @@ TEST_F(ShowpieceViewTest, TheSpeakersSoundIsLouderNearItThanAcrossTheWorld)
     std::this_thread::sleep_for(2s);
     Marks[3] = Size();
 
-    EndProgram();
-    EXPECT_EQ(Wait(Program).ExitCode, 0);
+    RunRemote("quit = true", ClientConsole);
+    EXPECT_EQ(Wait(Client).ExitCode, 0);
+    RunRemote("quit = true");
+    EXPECT_EQ(Wait(Server).ExitCode, 0);
 
     // Byte positions become sample numbers behind the header of the finished file.
     const uintmax_t Samples = SoxInfo(WaveFile, "-s"), Channels = SoxInfo(WaveFile, "-c"), Bits = SoxInfo(WaveFile, "-b");
