@@ -22,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,6 +54,19 @@ namespace zn::Testing
     {
     protected:
         ProgramRunTest() { LayOutProgramRunDir(Temp.Path()); }
+        ~ProgramRunTest() override { EndLeftovers(); }
+
+        // Kills the programs that were started and not waited for, as when a failed assertion
+        // left the test early: one left running would take the next test's port or input focus.
+        void EndLeftovers()
+        {
+            for (const pid_t Child : Running)
+            {
+                kill(Child, SIGKILL);
+                waitpid(Child, nullptr, 0);
+            }
+            Running.clear();
+        }
 
         void WriteFile(const std::string& Name, const std::string& Text) const { Temp.Write("Zenthra/" + Name, Text); }
 
@@ -62,6 +76,7 @@ namespace zn::Testing
         {
             const pid_t Child = StartProgram(Dir, Args, OutPath(Name), ErrPath(Name));
             Names[Child] = Name;
+            if (Child > 0) Running.insert(Child);
             return Child;
         }
 
@@ -87,6 +102,7 @@ namespace zn::Testing
                 Result.ExitCode = WEXITSTATUS(Status);
             }
 
+            Running.erase(Child);
             Result.Out = ReadFile(OutPath(Names[Child]));
             Result.Err = ReadFile(ErrPath(Names[Child]));
             return Result;
@@ -101,7 +117,8 @@ namespace zn::Testing
         const fs::path     Dir = Temp.Path() / "Zenthra";
 
     private:
-        std::map<pid_t, std::string> Names;   // of the programs started
+        std::map<pid_t, std::string> Names;     // of the programs started
+        std::set<pid_t>              Running;   // started and not yet waited for
     };
 }
 

@@ -38,6 +38,7 @@ namespace zn::Testing
 
         void TearDown() override
         {
+            EndLeftovers();
             if (!X) return;
             const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (CountWindows(X) > WindowsBefore && std::chrono::steady_clock::now() < End)

@@ -54,7 +54,7 @@ TEST_F(MenuRunTest, TheMainMenuIsDrawnAndF1OpensAndClosesTheConsoleOverIt)
 
     // The console covers the upper half, title included, and shows its input line.
     Press("F1");
-    const ShotT Console = Shoot(false);
+    const ShotT Console = ShootAfterInput();
     ASSERT_TRUE(Console.IsValid()) << "no screenshot of the console";
     EXPECT_LT(Console.Count(TitleArea, IsTitleGold), TitlePixels / 20);
     EXPECT_GT(Console.Count(InputLine, IsPromptYellow), 10u);
@@ -63,7 +63,7 @@ TEST_F(MenuRunTest, TheMainMenuIsDrawnAndF1OpensAndClosesTheConsoleOverIt)
 
     // F1 goes to the open console, which closes; the menu is as it was.
     Press("F1");
-    const ShotT Closed = Shoot(false);
+    const ShotT Closed = ShootAfterInput();
     ASSERT_TRUE(Closed.IsValid()) << "no screenshot after closing the console";
     EXPECT_EQ(Closed.Count(TitleArea, IsTitleGold), TitlePixels);
     EXPECT_EQ(Closed.Count(InputLine, IsPromptYellow), 0u);
@@ -94,8 +94,7 @@ TEST_F(MenuRunTest, TheMouseLightsUpTheButtonUnderItAndQuitEndsTheProgram)
     FocusProgram();
     Input.Motion(0, 80);
     Input.Flush();
-    std::this_thread::sleep_for(300ms);
-    const ShotT Over = Shoot(false);
+    const ShotT Over = ShootAfterInput();
     ASSERT_TRUE(Over.IsValid());
 
     int r0 = 0, g0 = 0, b0 = 0, r1 = 0, g1 = 0, b1 = 0;

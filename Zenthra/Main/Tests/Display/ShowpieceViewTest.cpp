@@ -119,9 +119,8 @@ TEST_F(ShowpieceViewTest, FixedViewsMatchTheirReferenceImages)
         char Command[160];
         std::snprintf(Command, sizeof(Command), "cl_viewPoint = '%.1f %.1f %.1f %.1f %.1f'", V.x * 25.4, V.y * 25.4, V.z * 25.4, V.Heading, V.Pitch);
         RunRemote(Command);
-        std::this_thread::sleep_for(300ms);
 
-        const ShotT Shot = Shoot(false);
+        const ShotT Shot = ShootAfterInput();
         ASSERT_TRUE(Shot.IsValid()) << V.Name;
         const BitmapT Seen = ScaleDown(Shot);
         const std::string Reference = ViewsDir + V.Name + ".png";

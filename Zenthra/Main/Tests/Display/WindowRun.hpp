@@ -16,6 +16,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -89,8 +90,13 @@ namespace zn::Testing
         // Other programs on the display may take the focus; the keys are meant for the program.
         void FocusProgram(bool Newest = false)
         {
+            // Only when it is elsewhere: setting it again sends the program focus events for
+            // nothing, and the program takes mouse input only while it has the focus.
             const ::Window W = FindWindowByTitle(X, "Zenth-Engine", Newest);
-            if (W) XSetInputFocus(X, W, RevertToParent, CurrentTime);
+            ::Window Focused = 0;
+            int      Revert  = 0;
+            XGetInputFocus(X, &Focused, &Revert);
+            if (W && Focused != W) XSetInputFocus(X, W, RevertToParent, CurrentTime);
             XSync(X, False);
         }
 
@@ -198,55 +204,94 @@ namespace zn::Testing
 
         // Clicks "Start game" in the main menu and waits until the world is drawn: the first
         // screenshot that shows at least MinBrick pixels of the start room's brick red in the
-        // middle of the window (invalid when none came, the last one seen after 40 s).
+        // middle of the window (invalid when none came). Each step waits for what the program
+        // shows, not for a time: the button lights up under the cursor before the click, and
+        // the click is taken when the status line below the buttons changes ("Loading ...") or
+        // the menu has gone. A motion or click that the program never saw (on a busy display
+        // clicks get lost for seconds) is given again; a click that was taken never is, and a
+        // world that does not come within the bound fails the test.
         ShotT StartGame(unsigned MinBrick = 10000)
         {
             const ShotT Menu = Shoot(true);
             if (!Menu.IsValid()) return Menu;
 
-            // "Start game" lies 16 to 60 units above the cursor, which starts in the middle. A
-            // busy display may lose the click: it is given again only while the window still
-            // shows the menu exactly as before it (a second start while loading would restart).
-            FocusProgram();
-            Input.Motion(0, -40);
-            Input.Flush();
-            std::this_thread::sleep_for(300ms);
-            const ShotT Hover = Shoot(false);
-
-            ShotT      InGame = Hover;
-            const auto End    = std::chrono::steady_clock::now() + 40s;
-            for (int Round = 0; InGame.IsValid() && InGame.Count(Middle, IsBrickRed) < MinBrick && std::chrono::steady_clock::now() < End; Round++)
+            // "Start game" lies 16 to 60 units above the cursor, which starts in the middle.
+            ShotT Shot;
+            for (int Try = 0; Try < 3 && !(Shot.IsValid() && IsStartLit(Menu, Shot)); Try++)
             {
-                if (Round == 0 || (Round % 6 == 0 && Hover.IsValid() && CountChanged(Hover, InGame) == 0))
-                {
-                    FocusProgram();
-                    Input.Button(1, true);
-                    Input.Button(1, false);
-                    Input.Flush();
-                }
-                std::this_thread::sleep_for(500ms);
-                InGame = Shoot(false);
+                FocusProgram();
+                Input.Motion(0, -40);
+                Input.Flush();
+                Shot = ShootAfterInput();
             }
-            return InGame;
+            if (!Shot.IsValid() || !IsStartLit(Menu, Shot))
+            {
+                ADD_FAILURE() << "the Start button did not light up under the cursor";
+                return Shot;
+            }
+
+            const auto ClickEnd = std::chrono::steady_clock::now() + 40s;
+            while (Shot.IsValid() && !IsClickTaken(Menu, Shot) && std::chrono::steady_clock::now() < ClickEnd)
+            {
+                FocusProgram();
+                Input.Button(1, true);
+                Input.Button(1, false);
+                Input.Flush();
+                Shot = ShootAfterInput();
+            }
+            if (Shot.IsValid() && !IsClickTaken(Menu, Shot))
+            {
+                ADD_FAILURE() << "the click into Start game was not taken";
+                return Shot;
+            }
+
+            // Loading the world and joining it take a few frames, many more under load.
+            const auto End = std::chrono::steady_clock::now() + 90s;
+            while (Shot.IsValid() && Shot.Count(Middle, IsBrickRed) < MinBrick && std::chrono::steady_clock::now() < End)
+            {
+                std::this_thread::sleep_for(500ms);
+                Shot = Shoot(false);
+            }
+            return Shot;
+        }
+
+        // A screenshot of a frame drawn after the program has taken the input given before: F5
+        // comes after the input, but a screenshot in the frame that takes both shows the frame
+        // before, so the second of two is taken.
+        ShotT ShootAfterInput()
+        {
+            const ShotT First = Shoot(false);
+            return First.IsValid() ? Shoot(false) : First;
+        }
+
+        // Whether the Start button's face is lit in Shot, against the menu as it was first shown.
+        static bool IsStartLit(const ShotT& Menu, const ShotT& Shot)
+        {
+            int r0 = 0, g0 = 0, b0 = 0, r1 = 0, g1 = 0, b1 = 0;
+            Menu.Get(230, 212, r0, g0, b0);
+            Shot.Get(230, 212, r1, g1, b1);
+            return b1 > b0 + 30;
+        }
+
+        // Whether Shot shows the answer to the click: the menu's status line changed, or the
+        // world is drawn in place of the menu.
+        static bool IsClickTaken(const ShotT& Menu, const ShotT& Shot)
+        {
+            unsigned Changed = 0;
+            for (unsigned y = StatusLine.y1; y < StatusLine.y2; y++)
+                for (unsigned x = StatusLine.x1; x < StatusLine.x2; x++)
+                {
+                    int r0 = 0, g0 = 0, b0 = 0, r1 = 0, g1 = 0, b1 = 0;
+                    Menu.Get(x, y, r0, g0, b0);
+                    Shot.Get(x, y, r1, g1, b1);
+                    if (std::abs(r1 - r0) + std::abs(g1 - g0) + std::abs(b1 - b0) > 60) Changed++;
+                }
+            return Changed > 20;
         }
 
         static bool IsBrickRed(int r, int g, int b) { return r > g + 25 && r > b + 25; }
-
-        // The number of pixels in which two screenshots differ.
-        static unsigned CountChanged(const ShotT& A, const ShotT& B)
-        {
-            unsigned n = 0;
-            for (unsigned y = 0; y < 480; y++)
-                for (unsigned x = 0; x < 640; x++)
-                {
-                    int a[3], b[3];
-                    A.Get(x, y, a[0], a[1], a[2]);
-                    B.Get(x, y, b[0], b[1], b[2]);
-                    n += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
-                }
-            return n;
-        }
-        static constexpr RectT Middle = { 100, 100, 540, 380 };
+        static constexpr RectT Middle     = { 100, 100, 540, 380 };
+        static constexpr RectT StatusLine = { 0, 430, 640, 460 };
     };
 }
 
