@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,16 +162,7 @@ TEST_F(ShowpieceViewTest, TheSpeakersSoundIsLouderNearItThanAcrossTheWorld)
     unsetenv("ALSOFT_CONF");
     unsetenv("ALSOFT_DRIVERS");
 
-    const std::string Connect = "connect('127.0.0.1', " + std::to_string(Port) + ")";
-    std::optional<std::string> Reply;
-    const auto End = std::chrono::steady_clock::now() + 30s;
-    do
-    {
-        std::this_thread::sleep_for(100ms);
-        std::string Packet("\xFF\xFF\xFF\xFF\x00\x00\x00\x07\x05pw\0", 12);
-        Reply = zn::Testing::AskLoopback(ClientConsole, Packet + Connect + '\0', 20s);
-    } while ((!Reply || Reply->find("already connected") == std::string::npos) && std::chrono::steady_clock::now() < End);
-    ASSERT_TRUE(Reply && Reply->find("already connected") != std::string::npos) << "the client did not join";
+    ASSERT_TRUE(JoinThroughConsole(ClientConsole, Port)) << "the client did not join";
     std::this_thread::sleep_for(1s);   // in the game, drawing
 
     // The file grows as the sound plays: its sizes before and after two seconds at each place

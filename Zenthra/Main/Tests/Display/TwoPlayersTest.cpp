@@ -53,9 +53,8 @@ TEST_F(TwoPlayersTest, EachSeesTheOthersPlayerModelAndItMovesWhenTheOtherWalks)
                                  "-clPlayerName", "Bea", "-clRenderer", Modules + "MaterialSystem/RendererClassicGL",
                                  "-clSoundSystem", Modules + "SoundSystem/SoundSysVoid",
                                  "-con", "screenSuffix = 'png'; sv_rc_password = 'pw'" }, "Second");
-    std::this_thread::sleep_for(2s);
-    RunRemote("connect('127.0.0.1', " + std::to_string(Port) + ")", SecondConsole);
-    std::this_thread::sleep_for(4s);   // joined and drawing
+    ASSERT_TRUE(JoinThroughConsole(SecondConsole, Port)) << "the second client did not join";
+    std::this_thread::sleep_for(1s);   // in the game, drawing
 
     // Both look south at the first player start (240 100) from 5.8 m north of it.
     const std::string View = "cl_viewPoint = '6096 8382 1270 180 0'";

@@ -193,6 +193,22 @@ namespace zn::Testing
             return Shot;
         }
 
+        // Lets the client whose local server's remote console is ConsolePort join the server at
+        // ServerPort, and waits until it says it is in the game; false when it never did.
+        bool JoinThroughConsole(int ConsolePort, int ServerPort) const
+        {
+            const std::string Packet = std::string("\xFF\xFF\xFF\xFF\x00\x00\x00\x07\x05pw\0", 12) + "connect('127.0.0.1', " +
+                                       std::to_string(ServerPort) + ")" + '\0';
+            const auto End = std::chrono::steady_clock::now() + 30s;
+            do
+            {
+                std::this_thread::sleep_for(100ms);
+                const std::optional<std::string> Reply = zn::Testing::AskLoopback(ConsolePort, Packet, 20s);
+                if (Reply && Reply->find("already connected") != std::string::npos) return true;
+            } while (std::chrono::steady_clock::now() < End);
+            return false;
+        }
+
         // Runs a command in the program's console, through the local server's remote console.
         void RunRemote(const std::string& Command, int ConsolePort = 0) const
         {
