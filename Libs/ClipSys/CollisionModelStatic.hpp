@@ -80,6 +80,8 @@ namespace zn::ClipSys
             mutable unsigned long       NrOfVertIndices = 0;
             mutable const SweepHullT::EdgeT* Edges = nullptr;   // vertex index pairs
             mutable unsigned long       NrOfEdges = 0;
+            mutable BoundingBox3T<double> HullBox;          // of the vertices in VertIndices
+            mutable bool                  HullBoxFinite = false;   // so that it bounds the hull sweeps
 
             // The box that the planes of its six axis-aligned sides bound, found on first use by a
             // trace: no trace can touch the brush outside it (moved out by the trace solid).

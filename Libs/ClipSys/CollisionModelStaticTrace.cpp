@@ -227,10 +227,16 @@ namespace zn::ClipSys
             return -1;
         }
 
-        // Whether the solid has the six axis-aligned planes. Their mirrors keep a hull sweep
-        // within the box of the obstacle's vertices grown by the solid's box.
+        bool IsFinite(const Vector3T<double>& V) { return std::isfinite(V.x) && std::isfinite(V.y) && std::isfinite(V.z); }
+
+        // Whether the solid has the six axis-aligned planes and finite vertices. Their mirrors keep
+        // a hull sweep within the box of the obstacle's vertices grown by the solid's box (a NaN
+        // offset would make a mirrored plane bound nothing).
         bool HasAxialPlanes(const SweepHullT& Solid)
         {
+            for (unsigned long i = 0; i < Solid.Vertices.Size(); i++)
+                if (!IsFinite(Solid.Vertices[i])) return false;
+
             bool Found[6] = {};
             for (unsigned long i = 0; i < Solid.Planes.Size(); i++)
             {
@@ -244,12 +250,17 @@ namespace zn::ClipSys
         struct SideCountT
         {
             unsigned long Above = 0, Below = 0, On = 0;
+
+            // A plane with three points on it or points on both sides separates nothing, however
+            // the other points lie.
+            bool SeparatesNothing() const { return On >= 3 || (Above > 0 && Below > 0); }
         };
 
+        // The counts stop as soon as they show that the plane separates nothing.
         template<class PointAtT> SideCountT CountSides(const Vector3T<double>& N, const Vector3T<double>& Origin, unsigned long Count, PointAtT PointAt)
         {
             SideCountT Counts;
-            for (unsigned long i = 0; i < Count; i++)
+            for (unsigned long i = 0; i < Count && !Counts.SeparatesNothing(); i++)
             {
                 const double d = dot(N, PointAt(i) - Origin);
                 if (d > OnPlane) Counts.Above++;
@@ -388,6 +399,8 @@ namespace zn::ClipSys
         if (!AsRay && SweepBoxesAsHulls)
         {
             EnsureVertexAndEdgeLists(Brush);
+            // As for polygons: the mirrored planes keep the hits within the vertices' box grown by the solid.
+            if (Params.SolidHasAxialPlanes && Brush.HullBoxFinite && Apart(Params.SweptBox, Brush.HullBox)) return;
             TraceBrushHull(Params, Brush.Sides, Brush.NrOfSides, Brush.VertIndices, Brush.NrOfVertIndices, Brush.Edges, Brush.NrOfEdges,
                            Brush.Contents, Result);
             return;
@@ -442,6 +455,16 @@ namespace zn::ClipSys
         Brush.NrOfVertIndices = Indices.Size();
         Brush.Edges           = EdgeList;
         Brush.NrOfEdges       = Edges.Size();
+
+        // Without vertices a brush gets no mirrored planes, so its box bounds nothing.
+        Brush.HullBoxFinite = Indices.Size() > 0;
+        for (unsigned long i = 0; i < Indices.Size(); i++)
+        {
+            const Vector3T<double>& V = Vertices[Indices[i]];
+            if (!IsFinite(V)) Brush.HullBoxFinite = false;
+            if (i == 0) Brush.HullBox = BoundingBox3T<double>(V);
+            else Brush.HullBox.Insert(V);
+        }
     }
 
     void CollisionModelStaticT::TraceBrushHull(const TraceParamsT& Params, const SideT* BrushSides, unsigned long NrOfSides,
@@ -486,10 +509,10 @@ namespace zn::ClipSys
                 N = N / Length;
 
                 const SideCountT S = CountSides(N, Ah, Solid.Vertices.Size(), SolidVertex);
-                if (S.On >= 3 || (S.Above > 0 && S.Below > 0)) continue;
+                if (S.SeparatesNothing()) continue;
 
                 const SideCountT B = CountSides(N, Ab, NrOfVertIndices, BrushVertex);
-                if (B.On >= 3) continue;
+                if (B.SeparatesNothing()) continue;
                 if (!((B.Above == 0 && (B.Below == 0 || S.Below == 0)) || (B.Below == 0 && S.Above == 0))) continue;
 
                 const double Dist = dot(N, Ab);
