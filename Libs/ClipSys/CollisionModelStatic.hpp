@@ -83,6 +83,11 @@ namespace zn::ClipSys
             mutable BoundingBox3T<double> HullBox;          // of the vertices in VertIndices
             mutable bool                  HullBoxFinite = false;   // so that it bounds the hull sweeps
 
+            // The planes along its edges and the edges of the trace solid numbered EdgePlanesSolid
+            // (0 for none), as the last hull sweep of that solid found them.
+            mutable ArrayT<Plane3T<double>> EdgePlanes;
+            mutable unsigned long           EdgePlanesSolid = 0;
+
             // The box that the planes of its six axis-aligned sides bound, found on first use by a
             // trace: no trace can touch the brush outside it (moved out by the trace solid).
             mutable int8_t                AxialBoxState = 0;   // 0 not looked for, 1 found, -1 missing
@@ -179,7 +184,12 @@ namespace zn::ClipSys
         void   TraceTerrain(const TraceParamsT& Params, const CollTerrainRefT& Ref, TraceHitT& Result) const;
         void   TraceBrushHull(const TraceParamsT& Params, const SideT* BrushSides, unsigned long NrOfSides,
                               const uint32_t* VertIndices, unsigned long NrOfVertIndices,
-                              const SweepHullT::EdgeT* Edges, unsigned long NrOfEdges, uint32_t BrushContents, TraceHitT& Result) const;
+                              const SweepHullT::EdgeT* Edges, unsigned long NrOfEdges, uint32_t BrushContents, TraceHitT& Result,
+                              const BrushT* CacheIn = nullptr) const;
+
+        // The number of the trace solid for the brushes' edge plane caches: the same for solids of
+        // the same bits, a new one whenever a trace brings another solid.
+        unsigned long GetSolidNr(const SweepHullT& Solid) const;
 
         // Deletes the adapter where its type is complete, so that users of this header need no
         // physics library headers.
@@ -209,6 +219,8 @@ namespace zn::ClipSys
         ArrayT<Vector3T<double>>             Vertices;
         ArrayT<CollTerrainRefT>              TerrainRefs;
         mutable ArrayT<PolygonTraceDataT>    PolygonTraceData;   // by polygon index, once a trace needs it
+        mutable SweepHullT                   LastSolid;          // numbered LastSolidNr (GetSolidNr)
+        mutable unsigned long                LastSolidNr = 0;
         BulletAdapterPtrT                    BulletAdapter = NewBulletAdapter(*this);   // last: destroyed first
     };
 

@@ -12,6 +12,7 @@
 #include <limits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_set>
 
 namespace zn::ClipSys
@@ -280,6 +281,7 @@ namespace zn::ClipSys
         Vector3T<double>      Ray;
         uint32_t              ClipMask;
         unsigned long         Query;
+        unsigned long         SolidNr;               // GetSolidNr; 0 for a ray
         BoundingBox3T<double> SweptBox;              // where elements can be hit at all (GetSweptBox)
         bool                  SolidHasAxialPlanes;   // so that the swept box also bounds polygon hulls
     };
@@ -288,7 +290,7 @@ namespace zn::ClipSys
     {
         static const SweepHullT NoSolid;
         const BoundingBox3T<double> Point(Vector3T<double>(0, 0, 0));
-        const TraceParamsT Params{ true, NoSolid, Point, Start, Ray, ClipMask, NewQuery(), GetSweptBox(Start, Ray, Result.Fraction, Point), false };
+        const TraceParamsT Params{ true, NoSolid, Point, Start, Ray, ClipMask, NewQuery(), 0, GetSweptBox(Start, Ray, Result.Fraction, Point), false };
         TraceRecursive(Params, Result);
     }
 
@@ -299,9 +301,27 @@ namespace zn::ClipSys
         if (TraceSolid.Vertices.Size() == 0) { NewQuery(); return; }
 
         const BoundingBox3T<double> TraceBox(TraceSolid.Vertices);
-        const TraceParamsT Params{ false, TraceSolid, TraceBox, Start, Ray, ClipMask, NewQuery(),
+        const TraceParamsT Params{ false, TraceSolid, TraceBox, Start, Ray, ClipMask, NewQuery(), GetSolidNr(TraceSolid),
                                    GetSweptBox(Start, Ray, Result.Fraction, TraceBox), HasAxialPlanes(TraceSolid) };
         TraceRecursive(Params, Result);
+    }
+
+    unsigned long CollisionModelStaticT::GetSolidNr(const SweepHullT& Solid) const
+    {
+        // Bit for bit, so that a cached plane is the very one a new sweep would make (+0 and -0 differ).
+        static_assert(sizeof(Vector3T<double>) == 3 * sizeof(double) && sizeof(SweepHullT::EdgeT) == 2 * sizeof(uint32_t));
+        const auto Same = [](const auto& A, const auto& B)
+        {
+            return A.Size() == B.Size() && (A.Size() == 0 || std::memcmp(&A[0], &B[0], A.Size() * sizeof(A[0])) == 0);
+        };
+
+        if (LastSolidNr == 0 || !Same(Solid.Vertices, LastSolid.Vertices) || !Same(Solid.Edges, LastSolid.Edges))
+        {
+            LastSolid.Vertices = Solid.Vertices;
+            LastSolid.Edges    = Solid.Edges;
+            LastSolidNr        = NewQuery();   // unique in the process, never 0
+        }
+        return LastSolidNr;
     }
 
     void CollisionModelStaticT::TraceRecursive(const TraceParamsT& Params, TraceHitT& Result) const
@@ -402,7 +422,7 @@ namespace zn::ClipSys
             // As for polygons: the mirrored planes keep the hits within the vertices' box grown by the solid.
             if (Params.SolidHasAxialPlanes && Brush.HullBoxFinite && Apart(Params.SweptBox, Brush.HullBox)) return;
             TraceBrushHull(Params, Brush.Sides, Brush.NrOfSides, Brush.VertIndices, Brush.NrOfVertIndices, Brush.Edges, Brush.NrOfEdges,
-                           Brush.Contents, Result);
+                           Brush.Contents, Result, &Brush);
             return;
         }
 
@@ -469,7 +489,8 @@ namespace zn::ClipSys
 
     void CollisionModelStaticT::TraceBrushHull(const TraceParamsT& Params, const SideT* BrushSides, unsigned long NrOfSides,
                                                const uint32_t* VertIndices, unsigned long NrOfVertIndices,
-                                               const SweepHullT::EdgeT* Edges, unsigned long NrOfEdges, uint32_t BrushContents, TraceHitT& Result) const
+                                               const SweepHullT::EdgeT* Edges, unsigned long NrOfEdges, uint32_t BrushContents, TraceHitT& Result,
+                                               const BrushT* CacheIn) const
     {
         if ((BrushContents & Params.ClipMask) == 0) return;
 
@@ -492,7 +513,14 @@ namespace zn::ClipSys
                 AddPlane(Planes, Plane3T<double>(N, Dist), true, nullptr);
             }
 
-        for (unsigned long b = 0; b < NrOfEdges; b++)
+        // The edge planes depend only on the brush and the solid: a player's box meets the same
+        // brushes frame after frame.
+        const bool          Cached = CacheIn && CacheIn->EdgePlanesSolid == Params.SolidNr;
+        const unsigned long FirstEdgePlane = Planes.Size();
+        if (Cached)
+            for (unsigned long i = 0; i < CacheIn->EdgePlanes.Size(); i++) AddPlane(Planes, CacheIn->EdgePlanes[i], true, nullptr);
+
+        for (unsigned long b = 0; b < NrOfEdges && !Cached; b++)
         {
             const Vector3T<double>& Ab = Vertices[Edges[b].A];
             const Vector3T<double>  Eb = Vertices[Edges[b].B] - Ab;
@@ -518,6 +546,13 @@ namespace zn::ClipSys
                 const double Dist = dot(N, Ab);
                 AddPlane(Planes, B.Below > 0 ? Plane3T<double>(N, Dist) : Plane3T<double>(-N, -Dist), true, nullptr);
             }
+        }
+
+        if (CacheIn && !Cached)
+        {
+            CacheIn->EdgePlanes.Overwrite();
+            for (unsigned long i = FirstEdgePlane; i < Planes.Size(); i++) CacheIn->EdgePlanes.PushBack(Planes[i].Plane);
+            CacheIn->EdgePlanesSolid = Params.SolidNr;
         }
 
         for (unsigned long i = 0; i < Planes.Size(); i++) Planes[i].Offset = GetHullOffset(Planes[i].Plane.Normal, Solid.Vertices);

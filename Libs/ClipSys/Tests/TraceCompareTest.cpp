@@ -96,6 +96,9 @@ namespace
                 for (uint32_t b = a + 1; b < 4; b++) Tetra.Edges.PushBack(SweepHullT::EdgeT{ a, b });
             SweepHullT NoPlanes = SweepHullT::FromBox(BoundingBox3dT(Vector3dT(-20, -20, -20), Vector3dT(20, 20, 20)));
             NoPlanes.Planes.Clear();
+            // One box again and again between the others, as a player's: brushes keep what they
+            // found for it.
+            const SweepHullT Player = SweepHullT::FromBox(BoundingBox3dT(Vector3dT(-40, -40, -100), Vector3dT(40, 40, 15)));
 
             for (int Case = 0; Case < Count; Case++)
             {
@@ -125,6 +128,23 @@ namespace
                                                : Case % 3 == 0 ? Point1 : Box;
                         Model.TraceConvexSolid(Hull, Start, Ray, MaterialT::Clip_AllBlocking, Got);
                         Reference::TraceConvexSolid(Model, Hull, Start, Ray, MaterialT::Clip_AllBlocking, Want);
+                        if (Case % 5 != 4) break;
+
+                        // The player's box and the tetrahedron each twice in a row past the same
+                        // corner of the model: the second sweep of each reuses what the first one
+                        // left at the brushes.
+                        const ArrayT<Vector3dT>& Corners = Model.GetVertices();
+                        Vector3dT                Corner;
+                        for (int i = 0; i < 4; i++)
+                        {
+                            ExpectSame(Got, Want, Case);
+                            Got = Want = StartRecord();
+                            const SweepHullT& Again = i < 2 ? Player : Tetra;
+                            if (i % 2 == 0) Corner = Corners[Random() % Corners.Size()];
+                            const Vector3dT From = Corner + Point(-300, 300), Past = (Corner + Point(-60, 60) - From) * 1.5;
+                            Model.TraceConvexSolid(Again, From, Past, MaterialT::Clip_AllBlocking, Got);
+                            Reference::TraceConvexSolid(Model, Again, From, Past, MaterialT::Clip_AllBlocking, Want);
+                        }
                         break;
                     }
                 }
