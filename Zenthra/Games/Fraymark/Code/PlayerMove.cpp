@@ -110,7 +110,8 @@ void Fraymark::MovePlayer(EntityStateBlockT& State, const PlayerCommandT& Cmd, c
 
     if (World)
     {
-        const zn::ClipSys::SweepHullT Hull = zn::ClipSys::SweepHullT::FromBox(State.Dimensions);
+        // Every player has the same box (set just above), so its hull is made once, not in every command.
+        static const zn::ClipSys::SweepHullT Hull = zn::ClipSys::SweepHullT::FromBox(PlayerDimensions());
 
         if (IsOnGround(*World, Hull, State.Origin))
         {
