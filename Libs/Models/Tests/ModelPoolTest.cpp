@@ -12,9 +12,13 @@
 #include "Models/ModelProxy.hpp"
 #include "Models/ModelZnMdl.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <numeric>
 #include <sstream>
 #include <typeinfo>
+#include <vector>
 
 namespace
 {
@@ -216,6 +220,33 @@ TEST_F(ModelPoolTest, ModelsThatRunOutOfMemoryAreDummies)
         EXPECT_EQ(typeid(*Proxy->GetModel()), typeid(ModelDummyT));
         EXPECT_NE(Out.find("Model \"" + File + "\" needs more memory than there is.\n"), std::string::npos) << Out;
     }
+}
+
+// The replaced operators of this test program: each form pairs with its delete (ASan reports a
+// pair that reaches two allocators, as the temporary buffer of the md5 loader's stable sort did),
+// and the limit holds for every form.
+TEST(AllocationLimitTest, EveryFormPairsWithItsDeleteAndIsLimited)
+{
+    struct alignas(64) WideT { char Bytes[64]; };
+
+    WideT* volatile One = new WideT;
+    delete One;
+    WideT* volatile Many = new WideT[3];
+    delete[] Many;
+    ::operator delete(::operator new(8, std::nothrow), std::nothrow);
+    ::operator delete[](::operator new[](8, std::nothrow));
+
+    std::vector<int> Numbers(1000);
+    std::iota(Numbers.begin(), Numbers.end(), 0);
+    std::stable_sort(Numbers.begin(), Numbers.end(), std::greater<>());
+    EXPECT_TRUE(std::is_sorted(Numbers.rbegin(), Numbers.rend()));
+
+    const zn::AllocationLimitT Limit(1000);
+    EXPECT_THROW({ char* volatile p = new char[2000]; delete[] p; }, std::bad_alloc);
+    EXPECT_THROW({ WideT* volatile p = new WideT[100]; delete[] p; }, std::bad_alloc);
+    WideT* volatile NoThrow = new (std::nothrow) WideT[100];
+    EXPECT_EQ(NoThrow, nullptr);
+    delete[] NoThrow;
 }
 
 TEST(ModelZnMdlTest, NameAndPrint)
