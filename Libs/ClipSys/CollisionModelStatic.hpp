@@ -32,9 +32,11 @@ namespace zn::ClipSys
 
         // Far above any real model, and reached within a fraction of a second: a few bytes of
         // patch can ask for millions of polygons, and small crowded polygons for ever more split
-        // nodes. Building beyond either limit throws TooLargeE.
-        static constexpr unsigned long MaxPolygons  = 1ul << 16;
-        static constexpr unsigned long MaxTreeNodes = 1ul << 18;
+        // nodes. A 100 000-triangle height field needs under half of either, even with cells so
+        // wide that the tree splits down to single cells. Building beyond either limit throws
+        // TooLargeE.
+        static constexpr unsigned long MaxPolygons  = 1ul << 17;
+        static constexpr unsigned long MaxTreeNodes = 1ul << 20;
 
         // A model that its source would make larger than the limits above; what() says which.
         class TooLargeE : public std::runtime_error

@@ -1,6 +1,6 @@
 // Speed of ray traces and box moves through the static collision model, each beside Bullet
 // (btBvhTriangleMeshShape with rayTest and convexSweepTest of a box) on the same triangles: a
-// height field of as many triangles as a model may hold (65 522), and a room of 8000 crates.
+// height field of 100 352 triangles, and a room of 8000 crates.
 #include "ClipSys/CollisionModelStatic.hpp"
 #include "ClipSys/MapFile.hpp"
 #include "ClipSys/SweepHull.hpp"
@@ -56,7 +56,7 @@ namespace
     std::vector<MoveT>    FieldRays, FieldMoves, RoomRays, RoomMoves;
     const BoundingBox3dT  PlayerBox(Vector3dT(-400, -400, -900), Vector3dT(400, 400, 900));
 
-    constexpr unsigned long FieldSide = 182;   // points a side: 181 x 181 cells of two triangles
+    constexpr unsigned long FieldSide = 225;   // points a side: 224 x 224 cells of two triangles
     constexpr double        Spacing   = 100.0;
 
     double Height(double x, double y) { return 600.0 * std::sin(x * 0.0013) * std::cos(y * 0.0011) + 80.0 * std::sin(x * 0.031 + y * 0.017); }

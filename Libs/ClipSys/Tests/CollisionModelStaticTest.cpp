@@ -1,5 +1,7 @@
 #include "ClipSysTestSupport.hpp"
 
+#include "ClipSys/TraceHit.hpp"
+
 #include <cmath>
 #include <memory>
 #include <set>
@@ -173,6 +175,25 @@ namespace
         EXPECT_EQ(ModelT(3, 5, Mesh, Stone).GetPolygons().Size(), 2u);   // only the two rows there are
         EXPECT_EQ(ModelT(3, 2, Mesh, nullptr).GetPolygons().Size(), 0u);
         EXPECT_FALSE(ModelT(0, 2, Mesh, Stone).GetBoundingBox().IsInited());
+    }
+
+    // A height-field mesh of 100 352 triangles (every cell bent), as large as real assets get:
+    // within the model's limits, with a split tree that a ray finds a cell through.
+    TEST_F(CollisionModelStaticTest, HundredThousandTriangleHeightFieldBuilds)
+    {
+        constexpr unsigned long Side = 225;
+        ArrayT<Vector3dT> Mesh;
+        for (unsigned long r = 0; r < Side; r++)
+            for (unsigned long c = 0; c < Side; c++) Mesh.PushBack(Vector3dT(c * 100.0, r * 100.0, (r + c) % 2 * 50.0));
+
+        const ModelT Model(Side, Side, Mesh, Stone);
+        EXPECT_EQ(Model.GetPolygons().Size(), 2 * (Side - 1) * (Side - 1));
+        ASSERT_FALSE(Model.GetRootNode()->IsLeaf());
+
+        TraceHitT Hit;   // from below: the mesh faces down
+        Model.TraceRay(Vector3dT(11250, 11230, -2000), Vector3dT(0, 0, 4000), MaterialT::Clip_AllBlocking, Hit);
+        EXPECT_GT(Hit.Fraction, 2000 / 4000.0);
+        EXPECT_LT(Hit.Fraction, 2050 / 4000.0);
     }
 
     TEST_F(CollisionModelStaticTest, PatchesClipByTheirMaterial)
