@@ -19,6 +19,7 @@
 #include "Console/Console.hpp"
 #include "Console/ConsoleInterpreterImpl.hpp"
 #include "Console/ConsoleStringBuffer.hpp"
+#include "Console/Testing/SharedInterpreter.hpp"
 #include "Core/Testing/ScopedOverride.hpp"
 #include "GuiSys/Tests/TestGui.hpp"
 #include "MaterialSystem/RecordingRenderer/RecordingRenderer.hpp"
@@ -30,6 +31,7 @@
 using zn::ClientStateT;
 using zn::ClientT;
 using zn::ServerT;
+using zn::Testing::SharedInterpreter;
 namespace Msg = zn::Msg;
 
 namespace
@@ -37,20 +39,6 @@ namespace
     int64_t Ticks = 0;   // milliseconds of the server's clock
     int64_t ReadTicks() { return Ticks; }
     const TimerCounterT TestCounter = { ReadTicks, 1000.0 };
-
-    // One interpreter for the whole program: the console functions are handed to the first one only.
-    ConsoleInterpreterI& SharedInterpreter()
-    {
-        static ConsoleInterpreterImplT Interpreter;
-        static const bool Registered = [] {
-            const zn::ScopedOverrideT<ConsoleInterpreterI*> Install(ConsoleInterpreter, &Interpreter);
-            ConFuncT::RegisterStaticList();
-            ConVarT::RegisterStaticList();
-            return true;
-        }();
-        (void)Registered;
-        return Interpreter;
-    }
 
     class RecordingMenuT final : public ClientT::MainMenuI
     {

@@ -15,6 +15,7 @@
 #include "Console/Console.hpp"
 #include "Console/ConsoleInterpreterImpl.hpp"
 #include "Console/ConsoleStringBuffer.hpp"
+#include "Console/Testing/SharedInterpreter.hpp"
 #include "Core/Testing/ScopedOverride.hpp"
 
 #include <gtest/gtest.h>
@@ -28,21 +29,6 @@ namespace zn::Testing
     inline int64_t Ticks = 0;   // milliseconds
     inline int64_t ReadTicks() { return Ticks; }
     inline const TimerCounterT TestCounter = { ReadTicks, 1000.0 };
-
-    // One interpreter for the whole program: the console records waiting at its first use are
-    // handed to it, once.
-    inline ConsoleInterpreterI& SharedInterpreter()
-    {
-        static ConsoleInterpreterImplT Interpreter;
-        static const bool Registered = [] {
-            const zn::ScopedOverrideT<ConsoleInterpreterI*> Install(ConsoleInterpreter, &Interpreter);
-            ConFuncT::RegisterStaticList();
-            ConVarT::RegisterStaticList();
-            return true;
-        }();
-        (void)Registered;
-        return Interpreter;
-    }
 
     class RecordingCallbackT final : public ServerT::GuiCallbackI
     {
