@@ -107,7 +107,7 @@ namespace
 TEST_F(ShowpieceViewTest, FixedViewsMatchTheirReferenceImages)
 {
     const pid_t Program = StartClient();
-    const ShotT First   = StartGame();
+    const ShotT First   = StartGameThroughConsole();
     ASSERT_TRUE(First.IsValid() && First.Count(Middle, IsBrickRed) >= 10000) << "the game did not start";
 
     const std::string ViewsDir = std::string(ZN_SOURCE_DIR) + "/Zenthra/Main/Tests/Display/Views/";

@@ -44,7 +44,7 @@ namespace
 TEST_F(TwoPlayersTest, EachSeesTheOthersPlayerModelAndItMovesWhenTheOtherWalks)
 {
     const pid_t First = StartClient();
-    ASSERT_TRUE(StartGame().IsValid()) << "the first game did not start";
+    ASSERT_TRUE(StartGameThroughConsole().IsValid()) << "the first game did not start";
 
     // The second client: its local server only takes its remote console.
     const int   SecondConsole = FreeUdpPort(), SecondClient = FreeUdpPort();

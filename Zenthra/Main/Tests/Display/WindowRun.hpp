@@ -218,6 +218,28 @@ namespace zn::Testing
             EXPECT_TRUE(zn::Testing::AskLoopback(ConsolePort ? ConsolePort : Port, Packet, 20s).has_value()) << Command;
         }
 
+        // Starts a game as "Start game" does, but through the console, where no input gets lost:
+        // loads the menu's world on the local server, joins it, and waits until the world is
+        // drawn: the first screenshot with at least MinBrick pixels of the start room's brick red
+        // in the middle of the window (invalid when none came within the bound).
+        ShotT StartGameThroughConsole(unsigned MinBrick = 10000)
+        {
+            RunRemote("changeLevel(dlg_svWorldName)");
+            if (!JoinThroughConsole(Port, Port))
+            {
+                ADD_FAILURE() << "the client did not join its own game";
+                return ShotT();
+            }
+            const auto End = std::chrono::steady_clock::now() + 90s;
+            ShotT Shot = ShootThroughConsole(Port);
+            while (Shot.IsValid() && Shot.Count(Middle, IsBrickRed) < MinBrick && std::chrono::steady_clock::now() < End)
+            {
+                std::this_thread::sleep_for(500ms);
+                Shot = ShootThroughConsole(Port);
+            }
+            return Shot;
+        }
+
         // Clicks "Start game" in the main menu and waits until the world is drawn: the first
         // screenshot that shows at least MinBrick pixels of the start room's brick red in the
         // middle of the window (invalid when none came). Each step waits for what the program
