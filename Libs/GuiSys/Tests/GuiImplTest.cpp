@@ -291,6 +291,17 @@ TEST_F(GuiImplTest, TheInstructionLimitStopsOneResumeNotTheWorkSplitByWaits)
     EXPECT_EQ(Log(*Gui), "split 4000");
 }
 
+// The places where the engine runs script code of a GUI: a loop is put between Before and After.
+namespace
+{
+    const struct { const char* Place; const char* Before; const char* After; } ScriptPlaces[] = {
+        { "main chunk", "",                          "" },
+        { "OnInit",     "function root:OnInit() ",  " end" },
+        { "OnFrame",    "function root:OnFrame() ", " end" },
+        { "thread",     "gui:thread(function() ",   " end)" },
+    };
+}
+
 // Catching the instruction-count error does not prolong the call: every place where the engine
 // runs script code ends with the error, and the GUI works on afterwards.
 TEST_F(GuiImplTest, ScriptsCannotCatchTheInstructionLimit)
@@ -302,14 +313,8 @@ TEST_F(GuiImplTest, ScriptsCannotCatchTheInstructionLimit)
         "local co = coroutine.wrap(function() while true do pcall(function() while true do end end) end end) "
         "while true do pcall(co) end",
     };
-    const struct { const char* Place; const char* Before; const char* After; } Places[] = {
-        { "main chunk", "",                                  "" },
-        { "OnInit",     "function root:OnInit() ",          " end" },
-        { "OnFrame",    "function root:OnFrame() ",         " end" },
-        { "thread",     "gui:thread(function() ",           " end)" },
-    };
 
-    for (const auto& Place : Places)
+    for (const auto& Place : ScriptPlaces)
         for (const std::string& Loop : Loops)
         {
             SCOPED_TRACE(std::string(Place.Place) + ": " + Loop);
@@ -329,14 +334,8 @@ TEST_F(GuiImplTest, ScriptsCannotCatchTheInstructionLimit)
 TEST_F(GuiImplTest, ScriptsCannotTakeTheEnginesMemory)
 {
     const std::string Doubling = "local s = 'x' for i = 1, 40 do s = s .. s end";
-    const struct { const char* Place; const char* Before; const char* After; } Places[] = {
-        { "main chunk", "",                          "" },
-        { "OnInit",     "function root:OnInit() ",  " end" },
-        { "OnFrame",    "function root:OnFrame() ", " end" },
-        { "thread",     "gui:thread(function() ",   " end)" },
-    };
 
-    for (const auto& Place : Places)
+    for (const auto& Place : ScriptPlaces)
     {
         SCOPED_TRACE(Place.Place);
         Env.Output.Clear();
