@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release build and runs every benchmark program, then prints
 # one table: case, ours, reference, ratio (ours / reference, lower is better; medians of
-# repetitions, each pair measured in the same process).
+# repetitions, each pair measured in the same process, their repetitions interleaved in random order
+# so that a change in the machine's load falls on both sides alike).
 #
 # Adding a benchmark: in a library's Bench/ folder, a Google Benchmark program registered with
 #     zn_add_bench(<Lib>_bench SOURCES Bench/<Lib>Bench.cpp LIBS <libs>)
@@ -44,7 +45,8 @@ for path_file in "$build"/benchmarks/*.path; do
     [ -x "$program" ] || continue
     echo "=== $(basename "$program")"
     (cd "$(dirname "$program")" &&
-        "${display[@]}" "$program" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true "$@") ||
+        "${display[@]}" "$program" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+            --benchmark_report_aggregates_only=true "$@") ||
         { echo "$(basename "$program") failed" >&2; status=1; }
 done
 
