@@ -1,6 +1,7 @@
 #ifndef ZN_CONSOLE_CONSOLE_HPP
 #define ZN_CONSOLE_CONSOLE_HPP
 
+#include <cstddef>
 #include <string>
 
 namespace zn
@@ -27,7 +28,9 @@ namespace zn
 std::string FormatString(const char* Format, ...) __attribute__((format(printf, 1, 2)));
 
 // A first-in first-out queue of diagnostic strings, drained once a frame by the in-game client.
-// EnqueueString formats like FormatString; a NULL format queues nothing.
+// EnqueueString formats like FormatString; a NULL format queues nothing. The queue holds at most
+// MaxQueuedStrings texts: beyond them the oldest goes.
+constexpr std::size_t MaxQueuedStrings = 1024;
 void EnqueueString(const char* Format, ...) __attribute__((format(printf, 1, 2)));
 // The oldest queued text, valid until the next call, or NULL when the queue is empty.
 const char* DequeueString();

@@ -1,11 +1,8 @@
 #include "Console.hpp"
 
-#include "Core/Templates/Array.hpp"
-
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
+#include <deque>
 
 namespace
 {
@@ -29,11 +26,11 @@ namespace
         return Result;
     }
 
-    // Two stacks make a queue: new texts go onto the input stack; the output stack holds the
-    // older ones with the oldest on top.
-    ArrayT<ArrayT<char>> InputStack;
-    ArrayT<ArrayT<char>> OutputStack;
-    std::string          DequeueResult;
+    // Oldest first. A process that never drains the queue (a dedicated server) or a flood of
+    // diagnostics between two drains keeps only the newest texts, so the queue never outgrows
+    // MaxQueuedStrings.
+    std::deque<std::string> Queue;
+    std::string             DequeueResult;
 }
 
 std::string FormatString(const char* Format, ...)
@@ -56,24 +53,15 @@ void EnqueueString(const char* Format, ...)
     const std::string Text = FormatV(Format, Args);
     va_end(Args);
 
-    InputStack.PushBackEmpty();
-    ArrayT<char>& Entry = InputStack[InputStack.Size() - 1];
-    Entry.Overwrite();
-    for (size_t i = 0; i <= Text.size(); i++) Entry.PushBack(Text.c_str()[i]);
+    if (Queue.size() >= MaxQueuedStrings) Queue.pop_front();
+    Queue.push_back(Text.c_str());   // up to a NUL that the text may hold, as a C string reads it
 }
 
 const char* DequeueString()
 {
-    if (OutputStack.Size() == 0)
-    {
-        if (InputStack.Size() == 0) return nullptr;
+    if (Queue.empty()) return nullptr;
 
-        for (unsigned long i = InputStack.Size(); i > 0; i--) OutputStack.PushBack(InputStack[i - 1]);
-        InputStack.Clear();
-    }
-
-    const ArrayT<char>& Top = OutputStack[OutputStack.Size() - 1];
-    DequeueResult.assign(&Top[0]);   // each entry ends with its NUL
-    OutputStack.DeleteBack();
+    DequeueResult = std::move(Queue.front());
+    Queue.pop_front();
     return DequeueResult.c_str();
 }

@@ -48,3 +48,17 @@ TEST(StringQueue, FirstInFirstOutAcrossRefills)
     EnqueueString("%s", Long.c_str());
     EXPECT_EQ(std::string(DequeueString()), Long);   // whole
 }
+
+TEST(StringQueue, NeverDrainedKeepsOnlyTheNewestTexts)
+{
+    // A dedicated server never drains the queue: its memory must not grow with what is queued.
+    for (std::size_t i = 0; i < MaxQueuedStrings + 500; i++) EnqueueString("%zu", i);
+
+    std::size_t Expected = 500;
+    while (const char* Text = DequeueString())
+    {
+        ASSERT_EQ(std::string(Text), std::to_string(Expected));
+        Expected++;
+    }
+    EXPECT_EQ(Expected, MaxQueuedStrings + 500);
+}

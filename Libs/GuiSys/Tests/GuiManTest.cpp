@@ -306,3 +306,24 @@ TEST(ConsoleByWindow, AppendsToTheWindowsText)
     Nowhere.Print("lost");
     Nowhere.Warning("lost");
 }
+
+TEST(ConsoleByWindow, KeepsTheNewestLinesWithinItsBound)
+{
+    GuiTestEnvT Env;
+    TestGuiManT GuiMan(Env.Renderer);
+    TestGuiT    Gui;
+    WindowT*    W = Gui.New("out");
+    ConsoleByWindowT Console(W);
+
+    // A flood of lines: the text stays bounded, begins with a whole line and ends with the newest.
+    for (int i = 0; i < 20000; i++) Console.Warning("line " + std::to_string(i) + "\n");
+    EXPECT_LE(W->Text.size(), ConsoleByWindowT::MaxTextSize);
+    EXPECT_EQ(W->Text.rfind("Warning: line 19999\n"), W->Text.size() - 20);
+    EXPECT_EQ(W->Text.find("Warning: line "), 0u);
+
+    // One line longer than the bound is cut within; output that follows it is kept whole.
+    Console.Print(std::string(3 * ConsoleByWindowT::MaxTextSize, 'x'));
+    Console.Print("\nafter\n");
+    EXPECT_LE(W->Text.size(), ConsoleByWindowT::MaxTextSize);
+    EXPECT_EQ(W->Text.substr(W->Text.size() - 7), "\nafter\n");
+}
