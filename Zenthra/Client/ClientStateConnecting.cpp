@@ -53,10 +53,17 @@ ClientStateConnectingT::ClientStateConnectingT(ClientT& Client_)
     zn::Console->Print(FormatString("OK\n\nConnecting to %s\n(timeout 8.0 seconds)...\n\n", Client.ServerAddress.ToString()));
 }
 
+void ClientStateConnectingT::Warn(const char* Kind, const NetAddressT& Sender, const std::string& Line)
+{
+    const std::string Text = Warnings.Pass(Kind, Sender, Clock, Line);
+    if (!Text.empty()) zn::Console->Warning(Text);
+}
+
 void ClientStateConnectingT::Update(float FrameTime)
 {
     // Without a socket the state has already given up (and said so); there is nothing to read.
     if (Client.Socket == INVALID_SOCKET) return;
+    Clock += FrameTime;
 
     for (uint32_t Nr = 0; Nr < MaxDatagramsPerFrame; Nr++)
     {
@@ -67,7 +74,7 @@ void ClientStateConnectingT::Update(float FrameTime)
 
             if (!IsConnectionless(InData))
             {
-                zn::Console->Warning("Ignoring in-game network message in \"connecting\" state!\n");
+                Warn("ingame", Sender, "Ignoring in-game network message in \"connecting\" state!\n");
                 continue;
             }
 
@@ -79,7 +86,7 @@ void ClientStateConnectingT::Update(float FrameTime)
             if (E.Error == WSAEWOULDBLOCK) break;
 
             const char* Name = E.Error == WSAEMSGSIZE ? " (WSAEMSGSIZE)" : E.Error == WSAECONNRESET ? " (WSAECONNRESET)" : "";
-            zn::Console->Warning(FormatString("Connecting: InData.Receive() returned WSA fail code %u%s. Packet ignored.\n", E.Error, Name));
+            Warn("receive", E.Address, FormatString("Connecting: InData.Receive() returned WSA fail code %u%s. Packet ignored.\n", E.Error, Name));
         }
     }
 
@@ -98,7 +105,7 @@ void ClientStateConnectingT::HandleConnectionlessReply(NetDataT& InData, const N
     {
         // ToString shares one buffer, so the two addresses are taken one after the other.
         const std::string From = Sender.ToString();
-        zn::Console->Warning("Received a packet from " + From + " while connecting to " + Client.ServerAddress.ToString() + "\n");
+        Warn("stranger", Sender, "Received a packet from " + From + " while connecting to " + Client.ServerAddress.ToString() + "\n");
         return;
     }
 
@@ -107,8 +114,8 @@ void ClientStateConnectingT::HandleConnectionlessReply(NetDataT& InData, const N
 
     if (Header.PacketID != PacketID)
     {
-        zn::Console->Warning(FormatString("Expected incoming packet ID %lu, got %lu.\n", (unsigned long)PacketID,
-                                          (unsigned long)Header.PacketID));
+        Warn("packetid", Sender, FormatString("Expected incoming packet ID %lu, got %lu.\n", (unsigned long)PacketID,
+                                              (unsigned long)Header.PacketID));
         return;
     }
 
@@ -128,7 +135,7 @@ void ClientStateConnectingT::HandleConnectionlessReply(NetDataT& InData, const N
         }
 
         default:
-            zn::Console->Warning("Received unexpected message type while connecting.\n");
+            Warn("unexpected", Sender, "Received unexpected message type while connecting.\n");
             return;
     }
 }

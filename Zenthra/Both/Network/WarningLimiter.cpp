@@ -2,6 +2,8 @@
 
 #include "Console/Console.hpp"
 
+#include <algorithm>
+
 std::string zn::WarningLimiterT::Pass(const char* Kind, const NetAddressT& Sender, double Now, const std::string& Line)
 {
     std::string Key = std::string(Kind) + '|' + std::to_string(HostOf(Sender));
@@ -12,10 +14,10 @@ std::string zn::WarningLimiterT::Pass(const char* Kind, const NetAddressT& Sende
         if (Entries.size() >= MaxSenders) Key = std::string(Kind) + "|many";
     }
 
-    const auto [It, IsNew] = Entries.try_emplace(Key);
-    EntryT&    E           = It->second;
+    EntryT& E = Entries.try_emplace(Key, EntryT{ Now, 0 }).first->second;
 
-    if (!IsNew && Now - E.LastPassed < Interval)
+    const double Full = std::max(E.Full, Now);
+    if (Full - Now > (double(Burst) - 1.0) * Interval)
     {
         E.HeldBack++;
         return std::string();
@@ -23,17 +25,17 @@ std::string zn::WarningLimiterT::Pass(const char* Kind, const NetAddressT& Sende
 
     std::string Text = Line;
     if (E.HeldBack > 0) Text += FormatString("(%u more like this were held back)\n", unsigned(E.HeldBack));
-    E.LastPassed = Now;
-    E.HeldBack   = 0;
+    E.Full     = Full + Interval;
+    E.HeldBack = 0;
     return Text;
 }
 
 void zn::WarningLimiterT::ForgetQuietSenders(double Now)
 {
-    // A sender whose interval is over and that owes no count is the same as one never seen.
+    // A sender whose burst is whole again and that owes no count is the same as one never seen.
     for (auto It = Entries.begin(); It != Entries.end();)
     {
-        if (Now - It->second.LastPassed >= Interval && It->second.HeldBack == 0) It = Entries.erase(It);
+        if (Now >= It->second.Full && It->second.HeldBack == 0) It = Entries.erase(It);
         else ++It;
     }
 }

@@ -9,15 +9,15 @@
 
 namespace zn
 {
-    // Keeps what hostile traffic can write to the log small: a line of one kind from one sender
-    // (its host, whatever the port) passes at most once per interval; the lines held back in
-    // between are counted and their number follows the next line that passes. It remembers a
-    // bounded number of senders; beyond them, all new senders share one count. Times are seconds
-    // on the caller's clock; it never prints by itself.
+    // Keeps what hostile traffic can write to the log small: lines of one kind from one sender
+    // (its host, whatever the port) pass Burst at once and then one per interval; the lines held
+    // back in between are counted and their number follows the next line that passes. It
+    // remembers a bounded number of senders; beyond them, all new senders share one count. Times
+    // are seconds on the caller's clock; it never prints by itself.
     class WarningLimiterT
     {
     public:
-        explicit WarningLimiterT(double Interval = 1.0) : Interval(Interval) {}
+        explicit WarningLimiterT(double Interval = 1.0, uint32_t Burst = 1) : Interval(Interval), Burst(Burst) {}
 
         // The text to print now (Line, followed by the note of how many were held back, if any),
         // or an empty string when Line is held back.
@@ -26,15 +26,18 @@ namespace zn
         static constexpr std::size_t MaxSenders = 1024;
 
     private:
+        // Each passed line moves Full on by one interval (from now, if it lay behind): a line
+        // passes while Full lies less than Burst intervals ahead.
         struct EntryT
         {
-            double   LastPassed = 0.0;
-            uint32_t HeldBack   = 0;
+            double   Full     = 0.0;   // from when on the whole burst may pass again
+            uint32_t HeldBack = 0;
         };
 
         void ForgetQuietSenders(double Now);
 
         const double                            Interval;
+        const uint32_t                          Burst;
         std::unordered_map<std::string, EntryT> Entries;   // by kind and host
     };
 }

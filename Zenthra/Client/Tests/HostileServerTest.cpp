@@ -40,18 +40,8 @@ namespace
         // entity OwnID.
         void EnterGame()
         {
-            Client.ServerAddress = Server.GetAddress();
-            Client.NextState     = ClientStateT::Connecting;
-            Client.Update(0.05f);
-
-            std::optional<NetDataT> Request = Server.TryReceive();
-            Msg::ConnectionlessHeaderT Header;
-            ASSERT_TRUE(Request && IsConnectionless(*Request) && Header.Read(*Request));
-            NetDataT Ack;
-            Msg::WriteConnectionlessHeader(Ack, Header.PacketID);
-            Msg::SC0_ConnectAckT{ "TestGame" }.Write(Ack);
-            Server.SendTo(Ack, ClientPort());
-
+            StartConnecting();
+            AcceptConnection();
             Client.Update(0.05f);
             Client.Update(0.05f);
             ASSERT_EQ(Client.GetStateID(), ClientStateT::InGame);
@@ -59,6 +49,25 @@ namespace
             Send({ Msg::ToBytes(Msg::SC1_WorldInfoT{ "TestGame", "Arena", OwnID }) });
             Client.Update(0.05f);
             ASSERT_NE(InGame().GetWorld(), nullptr);
+        }
+
+        // The client sends its connection request; the server has it.
+        void StartConnecting()
+        {
+            Client.ServerAddress = Server.GetAddress();
+            Client.NextState     = ClientStateT::Connecting;
+            Client.Update(0.05f);
+
+            std::optional<NetDataT> Request = Server.TryReceive();
+            ASSERT_TRUE(Request && IsConnectionless(*Request) && RequestHeader.Read(*Request));
+        }
+
+        void AcceptConnection()
+        {
+            NetDataT Ack;
+            Msg::WriteConnectionlessHeader(Ack, RequestHeader.PacketID);
+            Msg::SC0_ConnectAckT{ "TestGame" }.Write(Ack);
+            Server.SendTo(Ack, ClientPort());
         }
 
         uint16_t ClientPort() const { return uint16_t(PortNr.GetValueInt()); }
@@ -108,6 +117,7 @@ namespace
         zn::Testing::TestClientWorldLoaderT      Loader;
         zn::Testing::LoopbackPeerT               Server;
         GameProtocol1T                           Protocol;
+        Msg::ConnectionlessHeaderT               RequestHeader;
         ClientT                                  Client{ ClientT::SettingsT{ PortNr, Name, Name }, Loader };
     };
 }
@@ -144,6 +154,53 @@ TEST_F(HostileServerTest, AForgedPacketNeitherFreezesTheClientNorKeepsASilentSer
     EXPECT_EQ(Count("The server does not answer (nothing received for 10.1 seconds). Connection given up.\n"), 1u);
     Client.Update(0.05f);
     EXPECT_EQ(Client.GetStateID(), ClientStateT::Idle);
+}
+
+TEST_F(HostileServerTest, StrayPacketsToAConnectingClientAreReportedALineASecondAndItStillConnects)
+{
+    StartConnecting();
+
+    // 1000 datagrams over 2.5 seconds of frames, 20 a frame as the client reads them: from another
+    // host's port, connection-less and in-game, and from the server's address, answering another
+    // request or of a type that is no answer.
+    zn::Testing::LoopbackPeerT Stranger;
+    NetDataT                   FromStranger;
+    Msg::WriteConnectionlessHeader(FromStranger, RequestHeader.PacketID);
+    Msg::SC0_ConnectAckT{ "TestGame" }.Write(FromStranger);
+    NetDataT InGameData;
+    InGameData.WriteLong(1);
+    InGameData.WriteLong(0);
+    NetDataT WrongID;
+    Msg::WriteConnectionlessHeader(WrongID, RequestHeader.PacketID + 1);
+    Msg::SC0_ConnectAckT{ "TestGame" }.Write(WrongID);
+    NetDataT NoAnswer;
+    Msg::WriteConnectionlessHeader(NoAnswer, RequestHeader.PacketID);
+    NoAnswer.WriteByte(char(Msg::SC0_RemoteReply));
+
+    for (int Frame = 0; Frame < 50; Frame++)
+    {
+        for (int i = 0; i < 5; i++)
+        {
+            Stranger.SendTo(FromStranger, ClientPort());
+            Stranger.SendTo(InGameData, ClientPort());
+            Server.SendTo(WrongID, ClientPort());
+            Server.SendTo(NoAnswer, ClientPort());
+        }
+        Client.Update(0.05f);
+        ASSERT_EQ(Client.NextState, ClientStateT::Connecting);
+    }
+
+    // The first of each kind at once, then one a second with the count of those held back.
+    EXPECT_EQ(Count(std::string("Received a packet from ") + Stranger.GetAddress().ToString()), 3u);
+    EXPECT_EQ(Count("Ignoring in-game network message in \"connecting\" state!\n"), 3u);
+    EXPECT_EQ(Count("Expected incoming packet ID"), 3u);
+    EXPECT_EQ(Count("Received unexpected message type while connecting.\n"), 3u);
+    EXPECT_EQ(Count("Warning: Received unexpected message type while connecting.\n(99 more like this were held back)\n"), 2u);
+
+    AcceptConnection();
+    Client.Update(0.05f);
+    Client.Update(0.05f);
+    EXPECT_EQ(Client.GetStateID(), ClientStateT::InGame);
 }
 
 TEST_F(HostileServerTest, TheTimeOfAWorldLoadIsNoSilenceOfTheServer)
