@@ -259,17 +259,17 @@ void ClientStateInGameT::ReadDatagrams()
 {
     for (uint32_t Nr = 0; Nr < MaxDatagramsPerFrame; Nr++)
     {
-        NetDataT InData;
+        NetDataT    InData;
+        NetAddressT Sender(0, 0, 0, 0, 0);
         try
         {
-            const NetAddressT Sender = InData.Receive(Client.Socket);
+            // An empty socket is the usual end of every frame's reading, not an error to throw.
+            if (!InData.ReceiveIfAny(Client.Socket, Sender)) break;
             HandlePacket(InData, Sender);
             if (Client.NextState != GetStateID()) return;   // the connection ended: the rest is not for us
         }
         catch (const NetDataT::WinSockAPIError& E)
         {
-            if (E.Error == WSAEWOULDBLOCK) break;
-
             // A server that went away answers every packet with a port-unreachable report: said
             // once, not every frame.
             if (E.Error == WSAECONNRESET)
