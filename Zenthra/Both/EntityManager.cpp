@@ -264,11 +264,12 @@ bool EntityManagerT::ParseEntityUpdate(uint32_t EntityID, uint32_t DeltaFrameNr,
 
     EntityFieldBlockT Dropped;
     Dropped.ReadAfterMask(InData, FieldMask, true);
+    // One text, so that the numbers stay with their line when the client holds some lines back.
+    const std::string Numbers = FormatString("(EntityID==%u, EngineEntities.Size()==%u)\n", unsigned(EntityID), unsigned(EngineEntities.size()));
     if (EntityID < EngineEntities.size())
-        EnqueueString("CLIENT WARNING: %s, L %u: EngineEntities[EntityID]==NULL \n", SourceName, unsigned(__LINE__));
+        EnqueueString("CLIENT WARNING: %s, L %u: EngineEntities[EntityID]==NULL \n%s", SourceName, unsigned(__LINE__), Numbers.c_str());
     else
-        EnqueueString("CLIENT INFO: %s, L %u: EntityID>=EngineEntities.Size()\n", SourceName, unsigned(__LINE__));
-    EnqueueString("(EntityID==%u, EngineEntities.Size()==%u)\n", unsigned(EntityID), unsigned(EngineEntities.size()));
+        EnqueueString("CLIENT INFO: %s, L %u: EntityID>=EngineEntities.Size()\n%s", SourceName, unsigned(__LINE__), Numbers.c_str());
     return false;
 }
 

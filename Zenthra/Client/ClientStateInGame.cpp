@@ -103,6 +103,16 @@ namespace
         return Text;
     }
 
+    // Queued diagnostics that differ only in their numbers come from one place in the code and
+    // are one kind.
+    std::string KindOfDiagnostic(const std::string& Text)
+    {
+        std::string Kind = "queued|";
+        for (const char c : Text)
+            if (c < '0' || c > '9') Kind += c;
+        return Kind;
+    }
+
     int Say(lua_State* L)
     {
         const char* Text = luaL_checkstring(L, 1);
@@ -278,8 +288,11 @@ void ClientStateInGameT::ReadDatagrams()
                 ReportedUnreachable = true;
             }
 
+            // Other failures can come with every datagram of any host: a line a second.
             const char* Name = E.Error == WSAEMSGSIZE ? "WSAEMSGSIZE" : E.Error == WSAECONNRESET ? "WSAECONNRESET" : "not yet looked-up";
-            zn::Console->Warning(FormatString("InData.Receive() returned WSA fail code %u (%s). Packet ignored.\n", E.Error, Name));
+            const std::string Line = FormatString("InData.Receive() returned WSA fail code %u (%s). Packet ignored.\n", E.Error, Name);
+            const std::string Text = E.Error == WSAECONNRESET ? Line : Warnings.Pass("receive", E.Address, Clock, Line);
+            if (!Text.empty()) zn::Console->Warning(Text);
         }
     }
 }
@@ -362,7 +375,14 @@ void ClientStateInGameT::HandleConnectionlessPacket(NetDataT& InData)
     if (!Header.Read(InData) || Header.Type != Msg::SC0_RemoteReply) return;
 
     Msg::SC0_RemoteReplyT Reply;
-    if (Reply.Read(InData)) zn::Console->Print(Reply.Text);
+    if (Reply.Read(InData)) PrintFromServer("remotereply", Reply.Text);
+}
+
+void ClientStateInGameT::PrintFromServer(const char* Kind, const std::string& Text)
+{
+    // The server sends these at will: bursts as players chat or leave pass whole, a flood does not.
+    const std::string Passed = Messages.Pass(Kind, Client.ServerAddress, Clock, Text);
+    if (!Passed.empty()) zn::Console->Print(Passed);
 }
 
 void ClientStateInGameT::ShowMessage(ScrollInfoT& Scroller, const char* Text)
@@ -403,7 +423,7 @@ void ClientStateInGameT::HandleInGameMessages(NetDataT& InData)
                 if (OwnEntity) Client.NextState = Idle;
 
                 const std::string Text = FormatString("Client with EntityID %u has left the game. Reason: ", Left.EntityID) + Left.Reason;
-                zn::Console->Print(Text + "\n");
+                PrintFromServer("clientleft", Text + "\n");
                 ShowMessage(SystemScrollInfo, Text.c_str());
                 if (OwnEntity) return;   // the connection is over: nothing after this is ours
                 break;
@@ -413,7 +433,7 @@ void ClientStateInGameT::HandleInGameMessages(NetDataT& InData)
             {
                 Msg::SC1_ChatTextT Chat;
                 if (!Chat.Read(InData)) return;
-                zn::Console->Print(Chat.Text + "\n");
+                PrintFromServer("chat", Chat.Text + "\n");
                 ShowMessage(ChatScrollInfo, Chat.Text.c_str());
                 break;
             }
@@ -599,9 +619,20 @@ void ClientStateInGameT::RenderLoadingScreen()
 
 void ClientStateInGameT::RenderQueuedDiagnostics()
 {
-    while (const char* Text = DequeueString())
+    // What the server sends can make the entity and network code queue a diagnostic per record:
+    // each kind passes a line a second, with the count of those held back.
+    while (const char* Queued = DequeueString())
     {
-        zn::Console->Print(std::string(Text) + "\n");
-        ShowMessage(SystemScrollInfo, WithoutLineEnds(Text).c_str());
+        const std::string Text   = Queued;
+        const std::string Passed = Warnings.Pass(KindOfDiagnostic(Text).c_str(), Client.ServerAddress, Clock, Text);
+        if (Passed.empty()) continue;
+
+        zn::Console->Print(Passed + "\n");
+        for (std::size_t Start = 0; Start < Text.size();)   // a scroller line holds one line
+        {
+            const std::size_t End = std::min(Text.find('\n', Start), Text.size());
+            if (End > Start) ShowMessage(SystemScrollInfo, WithoutLineEnds(Text.substr(Start, End - Start)).c_str());
+            Start = End + 1;
+        }
     }
 }

@@ -59,6 +59,7 @@ namespace zn
         void HandleConnectionlessPacket(NetDataT& InData);
         void HandleInGameMessages(NetDataT& InData);
         bool LoadWorld(NetDataT& InData);
+        void PrintFromServer(const char* Kind, const std::string& Text);
         void ShowMessage(ScrollInfoT& Scroller, const char* Text);
         void WatchSilence(float FrameTime);
 
@@ -87,7 +88,8 @@ namespace zn
         bool                          LoadedThisFrame       = false;  // so the next frame's time went into the load
         bool                          ReportedUnreachable   = false;  // since the last accepted packet
         double                        Clock                 = 0.0;    // seconds of frame times, for the warnings
-        WarningLimiterT               Warnings;
+        WarningLimiterT               Warnings;                       // a line a second of each kind
+        WarningLimiterT               Messages{ 0.25, 32 };           // chat, leaving players, remote replies
 
         // While a world loads: how far it has come, and the loading screen's materials.
         struct LoadingScreenT;

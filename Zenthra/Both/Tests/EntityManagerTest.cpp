@@ -401,9 +401,10 @@ TEST(EntityManager, UpdatesOfUnknownEntitiesAreReadAndDropped)
         EXPECT_FALSE(Client.ParseEntityUpdate(C.EntityID, 0, 2, 0x2001, In)) << C.Name;
         EXPECT_EQ(In.ReadByte(), 6) << C.Name;
         const std::vector<std::string> Lines = DrainDiagnostics();
-        ASSERT_EQ(Lines.size(), 2u) << C.Name;
+        ASSERT_EQ(Lines.size(), 1u) << C.Name << ": the line and its numbers are one text";
         EXPECT_EQ(Lines[0].rfind(C.First, 0), 0u) << Lines[0];
-        EXPECT_EQ(Lines[1], "(EntityID==" + std::to_string(C.EntityID) + ", EngineEntities.Size()==4)\n");
+        const std::string Numbers = "\n(EntityID==" + std::to_string(C.EntityID) + ", EngineEntities.Size()==4)\n";
+        EXPECT_EQ(Lines[0].substr(Lines[0].size() - Numbers.size()), Numbers) << Lines[0];
     }
     EXPECT_FALSE(Client.PredictCommand(1, zn::GameSys::PlayerCommandT(), 1));
     EXPECT_FALSE(Client.ReplayCommands(1, 0, 1));

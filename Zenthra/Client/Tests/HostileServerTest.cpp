@@ -86,11 +86,11 @@ namespace
             InGame().HandlePacket(Packet, Client.ServerAddress);
         }
 
-        static ArrayT<char> BaseLine(uint32_t ID, const Vector3T<double>& Origin = Vector3T<double>())
+        static ArrayT<char> BaseLine(uint32_t ID, const Vector3T<double>& Origin = Vector3T<double>(), uint32_t TypeNr = 7)
         {
             Msg::SC1_EntityBaseLineT B;
             B.EntityID       = ID;
-            B.TypeNr         = 7;
+            B.TypeNr         = TypeNr;
             B.WorldFileIndex = 0xFFFFFFFF;
             B.Fields.FieldMask =
                 zn::EntityFieldBlockT::OriginX | zn::EntityFieldBlockT::OriginY | zn::EntityFieldBlockT::OriginZ;
@@ -263,6 +263,93 @@ TEST_F(HostileServerTest, BaseLinesBeyondTheCapOfLiveEntitiesAreRefused)
     while (const char* Text = DequeueString())
         Refusals += std::string(Text).find("the baselines of further entities") != std::string::npos;
     EXPECT_EQ(Refusals, 1u) << "said once, not per baseline";
+}
+
+TEST_F(HostileServerTest, AFloodOfBadRecordsIsReportedALineASecondAndTheClientPlaysOn)
+{
+    EnterGame();
+    const uint32_t UnknownType = 200;   // the test game makes no entity of it
+
+    // 25 frames of 0.04 seconds, each with a packet of 40 records: baselines of a type the game
+    // does not know, then a frame whose deltas name entities that do not exist.
+    auto Append = [](NetDataT& Packet, const ArrayT<char>& Msg) {
+        for (unsigned long k = 0; k < Msg.Size(); k++) Packet.WriteByte(Msg[k]);
+    };
+    for (uint32_t Frame = 1; Frame <= 25; Frame++)
+    {
+        NetDataT Packet;
+        for (uint32_t i = 0; i < 20; i++) Append(Packet, BaseLine(100 + 20 * Frame + i, Vector3T<double>(), UnknownType));
+        Msg::SC1_ServerFrameT{ Frame, 0 }.Write(Packet);
+        for (uint32_t i = 0; i < 20; i++)
+        {
+            Msg::SC1_EntityDeltaT Delta;
+            Delta.EntityID = 1000 + i;
+            Delta.Write(Packet);
+        }
+        Send({}, Packet.Data);
+        Client.Update(0.04f);
+        Client.Render(0.04f);
+    }
+
+    // The first line of each kind, then nothing within the second.
+    EXPECT_EQ(Count("Cannot create entity"), 1u);
+    EXPECT_EQ(Count("EntityID>=EngineEntities.Size()\n(EntityID==1000, EngineEntities.Size()==0)\n"), 1u);
+    EXPECT_EQ(Count("CLIENT INFO: CurrentFrame (1 0) invalid, requesting baseline message.\n"), 1u);
+    EXPECT_EQ(Count("CLIENT INFO"), 2u);
+
+    // A second later the next line of a kind says how many were held back.
+    Client.Update(1.0f);
+    Send({}, BaseLine(99, Vector3T<double>(), UnknownType));
+    Client.Update(0.04f);
+    Client.Render(0.04f);
+    EXPECT_EQ(Count("unknown type ID '200' (WorldFileIndex 4294967295, MapFileIndex 4294967295)!\n(499 more like this were held back)\n"), 1u);
+
+    // The client plays on: its own entity comes, and it keeps sending its commands.
+    while (Server.TryReceive()) {}
+    Send({}, BaseLine(OwnID, Vector3T<double>(1.0, 2.0, 3.0)));
+    Client.Update(0.04f);
+    ASSERT_NE(InGame().GetWorld()->GetOwnEntityState(true), nullptr);
+    EXPECT_EQ(InGame().GetWorld()->GetOwnEntityState(false)->Origin.y, 2.0);
+    EXPECT_EQ(Client.GetStateID(), ClientStateT::InGame);
+    EXPECT_TRUE(Server.TryReceive().has_value());
+}
+
+TEST_F(HostileServerTest, FloodsOfChatLeavingPlayersAndRemoteRepliesPassABurstThenFourLinesASecond)
+{
+    EnterGame();
+
+    // 50 frames of 0.04 seconds, each with 20 chat lines and 20 players leaving in one packet and
+    // 19 remote console replies, as many datagrams as the client reads in a frame.
+    NetDataT Reply;
+    Msg::WriteConnectionlessHeader(Reply, 0);
+    Msg::SC0_RemoteReplyT{ "pong\n" }.Write(Reply);
+    for (int Frame = 0; Frame < 50; Frame++)
+    {
+        NetDataT Packet;
+        for (int i = 0; i < 20; i++)
+        {
+            Msg::SC1_ChatTextT{ "Ann: spam" }.Write(Packet);
+            Msg::SC1_ClientLeftT{ 5, "Timed out!" }.Write(Packet);
+        }
+        Send({}, Packet.Data);
+        for (int i = 0; i < 19; i++) Server.SendTo(Reply, ClientPort());
+        Client.Update(0.04f);
+    }
+
+    // A burst of 32 lines of each, then one each quarter of a second of the two seconds.
+    for (const char* Line : { "Ann: spam\n", "Client with EntityID 5 has left the game. Reason: Timed out!\n", "pong\n" })
+    {
+        EXPECT_GE(Count(Line), 32u) << Line;
+        EXPECT_LE(Count(Line), 32u + 9u) << Line;
+    }
+    EXPECT_EQ(InGame().GetChatScrollInfo().GetLine(uint8_t(InGame().GetChatScrollInfo().GetNrOfLines() - 1)), "Ann: spam");
+
+    // After a quiet while the next line passes and says how many were held back.
+    Client.Update(1.0f);
+    Send({}, Msg::ToBytes(Msg::SC1_ChatTextT{ "Ann: hello" }));
+    Client.Update(0.04f);
+    EXPECT_EQ(Count("Ann: hello\n("), 1u);
+    EXPECT_EQ(Client.GetStateID(), ClientStateT::InGame);
 }
 
 TEST_F(HostileServerTest, NonFiniteOriginsOfTheOwnEntityAreShownWithoutHarm)
