@@ -26,6 +26,7 @@ namespace
     // Five paced frames add up to 0.05 seconds only within the timer's jitter: half a frame of
     // slack lets the fifth one send, so that a client gets 20 packets a second, not 17.
     const float    UpdateIntervalSlack  = float(zn::ServerT::FrameInterval / 2.0);
+    const double   FrameTimeTolerance   = 1e-5;   // seconds
     const float    ClientTimeOut        = 120.0f;
     const float    ZombieLife           = 6.0f;
 
@@ -96,14 +97,21 @@ ServerT::~ServerT()
 
 void ServerT::Update(double MaxWaitSeconds)
 {
-    const double UntilFrame = NextFrameAt - Timer.GetSecondsSinceCtor();
-    const bool   Arrived    = WaitForInput(std::clamp(std::min(MaxWaitSeconds, UntilFrame), 0.0, FrameInterval));
+    // A frame is due a hair before its time on the grid: a wait rounded to whole microseconds,
+    // or a sum of frame intervals rounded in the last bit, must not cost a frame or a second wait.
+    const double DueAt      = NextFrameAt - FrameTimeTolerance;
+    const double UntilFrame = DueAt - Timer.GetSecondsSinceCtor();
+    const double Wait       = std::clamp(std::min(MaxWaitSeconds, UntilFrame), 0.0, FrameInterval);
 
-    // What arrives before the frame is due is handled without starting one.
+    // The first input between two frames is handled at once, so that a quiet server answers a
+    // ping without delay. Once the socket was read empty, the rest waits for the frame, where the
+    // commands take effect anyway: a stream of packets costs a wake-up a frame, not one a packet.
+    const bool MayHaveInput = WatchInput ? WaitForInput(Wait) : (Sleep(Wait), true);
+
     const double Now = Timer.GetSecondsSinceCtor();
-    if (Now < NextFrameAt)
+    if (Now < DueAt)
     {
-        if (Arrived) ReadDatagrams();
+        if (WatchInput && MayHaveInput) WatchInput = !ReadDatagrams();
         return;
     }
 
@@ -112,7 +120,8 @@ void ServerT::Update(double MaxWaitSeconds)
 
     const float FrameTime = std::clamp(float(Timer.GetSecondsSinceLastCall()), 0.0001f, 10.0f);
     AgeClients(FrameTime);
-    if (Arrived) ReadDatagrams();
+    if (MayHaveInput) ReadDatagrams();
+    WatchInput = true;   // what is left, or comes next, is read as soon as it is there
 
     if (World)
     {
@@ -189,7 +198,7 @@ void ServerT::Report(const char* Kind, const NetAddressT& Sender, const std::str
     else zn::Console->Print(Text);
 }
 
-bool ServerT::WaitForInput(double Seconds)
+bool ServerT::WaitForInput(double Seconds) const
 {
     fd_set Readable;
     FD_ZERO(&Readable);
@@ -205,7 +214,14 @@ bool ServerT::WaitForInput(double Seconds)
     return Result > 0;
 }
 
-void ServerT::ReadDatagrams()
+void ServerT::Sleep(double Seconds)
+{
+    // Interrupted by a signal as the wait for input is.
+    timeval Timeout = { 0, suseconds_t(Seconds * 1e6) };   // below a second
+    if (Seconds > 0.0) select(0, nullptr, nullptr, nullptr, &Timeout);
+}
+
+bool ServerT::ReadDatagrams()
 {
     for (uint32_t Nr = 0; Nr < MaxDatagramsPerFrame; Nr++)
     {
@@ -213,7 +229,7 @@ void ServerT::ReadDatagrams()
         NetAddressT Sender(0, 0, 0, 0, 0);
         try
         {
-            if (!InData.ReceiveIfAny(ServerSocket, Sender)) return;   // nothing more to read
+            if (!InData.ReceiveIfAny(ServerSocket, Sender)) return true;   // nothing more to read
             HandlePacket(InData, Sender);
         }
         catch (const NetDataT::WinSockAPIError& E)
@@ -221,6 +237,7 @@ void ServerT::ReadDatagrams()
             HandleReceiveError(E.Error, E.Address);
         }
     }
+    return false;
 }
 
 void ServerT::HandleReceiveError(uint32_t Error, const NetAddressT& Sender)

@@ -79,8 +79,9 @@ namespace zn
         ServerT(const ServerT&) = delete;
         ServerT& operator=(const ServerT&) = delete;
 
-        // Waits up to MaxWaitSeconds for input (never beyond the time the next frame is due, never
-        // more than FrameInterval), handles it, then runs the frame if it is due.
+        // Waits up to MaxWaitSeconds (never beyond the time the next frame is due, never more
+        // than FrameInterval), then runs the frame if it is due. Input that arrives between frames
+        // is handled at once, until a read finds the socket empty; then it waits for the frame.
         void Update(double MaxWaitSeconds = FrameInterval);
 
         // No clients and no world: nothing arrives that cannot wait for the next Update.
@@ -105,8 +106,9 @@ namespace zn
 
     private:
         void AgeClients(float FrameTime);
-        bool WaitForInput(double Seconds);   // false when nothing arrived within Seconds
-        void ReadDatagrams();
+        bool WaitForInput(double Seconds) const;   // false when nothing arrived within Seconds
+        static void Sleep(double Seconds);          // below a second
+        bool ReadDatagrams();                       // true when it read the socket empty
         void HandleReceiveError(uint32_t Error, const NetAddressT& Sender);
         void SendToClients(float FrameTime);
         void DeleteClient(uint32_t ClientNr);   // the last record moves into its place
@@ -129,6 +131,7 @@ namespace zn
 
         TimerT                                          Timer;
         double                                          NextFrameAt = 0.0;   // seconds since Timer's start
+        bool                                            WatchInput = true;   // false from an empty read to the next frame
         SOCKET                                          ServerSocket;
         std::vector<std::unique_ptr<ClientConnectionT>> Clients;
         std::string                                     GameName;

@@ -89,9 +89,9 @@ SocketResultT ReceiveDatagram(SOCKET Socket, std::span<char> Buffer, NetAddressT
 {
     From = NoAddress;
 
-    // Queued reports come first, one per receive, so that each is seen exactly once.
-    if (const uint32_t Queued = TakeQueuedError(Socket, From)) return {Queued, 0};
-
+    // A queued report makes the receive fail (the socket's pending error) until a send took that
+    // error; then the report is taken when the socket has no datagram left. Either way each one is
+    // seen exactly once, and a datagram costs a single call.
     sockaddr_in Addr{};
     socklen_t   AddrLen = sizeof(Addr);
     const ssize_t Got = recvfrom(Socket, Buffer.data(), Buffer.size(), MSG_TRUNC,
@@ -99,7 +99,6 @@ SocketResultT ReceiveDatagram(SOCKET Socket, std::span<char> Buffer, NetAddressT
     if (Got < 0)
     {
         const int Errno = errno;
-        // A report that arrived between the two calls: take its peer from the queue.
         if (const uint32_t Queued = TakeQueuedError(Socket, From)) return {Queued, 0};
         return {WinSockErrorFromErrno(Errno), 0};
     }

@@ -173,13 +173,13 @@ TEST_F(ServerTest, PacketsLeaveAtMostEveryTwentiethOfASecond)
     EXPECT_EQ(Kim->Packets - Before, 2u);   // in the third and the sixth frame
 }
 
-// Packets that arrive before the next frame is due are handled at once, without a frame; frames
-// come every 10 ms, five of them make a packet, and what the client acknowledges is the base of
-// every delta after its first frame.
+// Packets that arrive before the next frame is due are handled at once, without a frame, until the
+// socket was read empty; frames come every 10 ms, five of them make a packet, and what the client
+// acknowledges is the base of every delta after its first frame.
 TEST_F(ServerTest, FramesArePacedAndEachClientGetsTwentyDeltasASecond)
 {
     auto Kim = Join("Kim");
-    const uint32_t FrameNr = Server->GetWorld()->GetServerFrameNr();
+    uint32_t FrameNr = Server->GetWorld()->GetServerFrameNr();
 
     TestClientT Asker(Port);
     Clients.push_back(&Asker);
@@ -187,6 +187,16 @@ TEST_F(ServerTest, FramesArePacedAndEachClientGetsTwentyDeltasASecond)
     Frame(0.003);
     EXPECT_EQ(Asker.Replies, std::vector<std::string>{ "ack" });
     EXPECT_EQ(Server->GetWorld()->GetServerFrameNr(), FrameNr);
+
+    // Once the socket was read empty, more input waits for the frame: a stream of packets wakes
+    // the server once a frame, not once a packet.
+    Asker.SendConnectionless(Msg::CS0_PingT());
+    Server->Update(0.0);
+    Asker.Receive();
+    EXPECT_EQ(Asker.Replies.size(), 1u);
+    Frame(0.007);
+    EXPECT_EQ(Asker.Replies, (std::vector<std::string>{ "ack", "ack" }));
+    EXPECT_EQ(Server->GetWorld()->GetServerFrameNr(), ++FrameNr);
     Clients.pop_back();
 
     const unsigned Packets = Kim->Packets, Frames = Kim->Frames, FullFrames = Kim->FullFrames;
