@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,13 +65,32 @@ namespace zn::Testing
             for (TestClientT* C : Clients) C->Receive();
         }
 
+        // Frames until Done holds, for what depends on datagrams (and the reports of closed
+        // ports) that a loaded machine may hold back: after each frame that leaves Done false
+        // the clock stands while the server waits up to a frame interval for input and takes it,
+        // then the clients read. False when Done still fails after 10 seconds or 1000 frames (50
+        // seconds of the server's clock, well before any client times out).
+        bool FramesUntil(const std::function<bool()>& Done)
+        {
+            const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (int i = 0; i < 1000 && std::chrono::steady_clock::now() < Deadline; i++)
+            {
+                Frame();
+                if (Done()) return true;
+                Server->Update();
+                for (TestClientT* C : Clients) C->Receive();
+                if (Done()) return true;
+            }
+            return false;
+        }
+
         // A client that connected and, unless told otherwise, acknowledged the world.
         std::unique_ptr<TestClientT> Join(const std::string& Name, bool AckWorld = true)
         {
             auto C = std::make_unique<TestClientT>(Port);
             Clients.push_back(C.get());
             C->Connect(Name);
-            for (int i = 0; i < 4 && C->WorldInfos.empty(); i++) Frame();
+            EXPECT_TRUE(FramesUntil([&] { return !C->WorldInfos.empty(); })) << Name << " never heard of the world";
             EXPECT_EQ(C->Replies, std::vector<std::string>{ "ack TestGame" });
             if (AckWorld) C->Send({ Msg::ToBytes(Msg::CS1_WorldInfoReceivedT{ "Arena" }) });
             Frame();

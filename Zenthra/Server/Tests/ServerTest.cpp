@@ -258,11 +258,14 @@ TEST_F(ServerTest, AClientWhosePortIsClosedIsDroppedAndDeletedAtOnce)
     auto Bo  = Join("Bo");
     Kim->Peer.Close();
 
-    for (int i = 0; i < 4 && Server->GetNrOfClients() == 2; i++) Frame();
+    // The report of the closed port follows the server's next packet to Kim; Bo hears of it in
+    // the server's next packet to him.
+    ASSERT_TRUE(FramesUntil([&] { return Server->GetNrOfClients() != 2; }));
     ASSERT_EQ(Server->GetNrOfClients(), 1u);
     EXPECT_EQ(Record(0).PlayerName, "Bo");
     EXPECT_NE(Output.GetBuffer().find("Reason: ICMP message: client port unreachable!\n"), std::string::npos);
-    EXPECT_EQ(Bo->Left.back().substr(Bo->Left.back().find(':')), ": ICMP message: client port unreachable!");
+    ASSERT_TRUE(FramesUntil([&] { return !Bo->Left.empty(); }));
+    EXPECT_EQ(Bo->Left, std::vector<std::string>{ std::to_string(Kim->OwnEntityID()) + ": ICMP message: client port unreachable!" });
 }
 
 TEST_F(ServerTest, HostileInGamePacketsAreIgnoredWithoutHarm)
