@@ -485,15 +485,17 @@ uint32_t ServerT::CountUnheardRecords(const NetAddressT& Host) const
 
 void ServerT::HandleConnectRequest(NetDataT& InData, const NetAddressT& Sender, NetDataT& Reply)
 {
-    zn::Console->Print(FormatString("PCLP: Got a connection request from %s\n", Sender.ToString()));
+    const std::string Got = FormatString("PCLP: Got a connection request from %s\n", Sender.ToString());
 
     Msg::CS0_ConnectRequestT Request;
     const bool NamesRead = Request.Read(InData);
     Request.PlayerName   = CutName(Request.PlayerName, MaxPlayerNameLength);
 
-    const auto Refuse = [&Reply](const char* Said, const char* Reason)
+    // Any host can ask again and again, and be refused again and again: the request and its
+    // refusal are one line of the log, limited per reason and host.
+    const auto Refuse = [&](const char* Said, const char* Reason)
     {
-        zn::Console->Print(std::string(Said) + "\n");
+        Report(Said, Sender, Got + Said + "\n");
         Msg::SC0_NackT{ Reason }.Write(Reply);
     };
 
@@ -514,7 +516,7 @@ void ServerT::HandleConnectRequest(NetDataT& InData, const NetAddressT& Sender, 
     C.ResetForWorld(EntityID);
 
     Msg::SC0_ConnectAckT{ GameName }.Write(Reply);
-    zn::Console->Print(Request.PlayerName + " joined.\n");
+    zn::Console->Print(Got + Request.PlayerName + " joined.\n");
     C.ReliableDatas.PushBack(Msg::ToBytes(Msg::SC1_WorldInfoT{ GameName, WorldName, EntityID }));
 }
 
@@ -571,11 +573,11 @@ void ServerT::Answer(const NetDataT& Reply, const NetAddressT& To)
     }
     catch (const NetDataT::WinSockAPIError& E)
     {
-        zn::Console->Warning(FormatString("PCLP: Answer failed (WSA error %u)!\n", E.Error));
+        Report("answer", To, FormatString("PCLP: Answer failed (WSA error %u)!\n", E.Error), true);   // a forged sender each time
     }
     catch (const NetDataT::MessageLength& E)
     {
-        zn::Console->Warning(FormatString("PCLP: Answer too long (wanted %u, actual %u)!\n", E.Wanted, E.Actual));
+        Report("answer", To, FormatString("PCLP: Answer too long (wanted %u, actual %u)!\n", E.Wanted, E.Actual), true);
     }
 }
 

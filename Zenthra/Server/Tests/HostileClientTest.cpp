@@ -262,9 +262,10 @@ TEST_F(ServerTest, RepeatedWarningsFromOneSenderArePrintedOnceASecond)
     {
         const char*                   Name;
         std::function<void()>         Send;
-        const char*                   Line;
+        std::string                   Line;
     };
-    const NetAddressT Stranger(127, 0, 0, 5, 4000);
+    const NetAddressT          Stranger(127, 0, 0, 5, 4000);
+    zn::Testing::LoopbackPeerT Ann;   // takes the answers, so that none comes back as unreachable
     const CaseT Cases[] = {
         { "unknown connection-less type",
           [&] { NetDataT In; Msg::WriteConnectionlessHeader(In, 1); In.WriteByte(99); Server->HandlePacket(In, Stranger); },
@@ -274,6 +275,12 @@ TEST_F(ServerTest, RepeatedWarningsFromOneSenderArePrintedOnceASecond)
           "Client 127.0.0.5:4000 is not connected! Packet ignored!\n" },
         { "unknown in-game message type", [&] { NetDataT M; M.WriteByte(9); Kim->Send({}, { M.Data }); },
           "WARNING: Unknown in-game message type '  9' received!\n         Sender: Kim\n" },
+        { "connection request without the model name",
+          [&] { NetDataT In = Connectionless(Msg::CS0_ConnectRequestT{ "Ann", "Trooper" }); In.Data.DeleteBack(); Server->HandlePacket(In, Ann.GetAddress()); },
+          std::string("PCLP: Got a connection request from ") + Ann.GetAddress().ToString() + "\nBad player or model name.\n" },
+        { "connection request from a listed address",
+          [&] { NetDataT In = Connectionless(Msg::CS0_ConnectRequestT{ "Kim", "Trooper" }); Server->HandlePacket(In, Record(0).ClientAddress); },
+          "Already listed.\n" },
     };
 
     for (const CaseT& C : Cases)
@@ -303,6 +310,15 @@ TEST_F(ServerTest, RepeatedWarningsFromOneSenderArePrintedOnceASecond)
         Server->HandlePacket(In, NetAddressT(127, 0, 0, 6, uint16_t(1000 + i)));
     }
     EXPECT_LT(Output.GetBuffer().size(), 4000u);
+
+    // Answers to a forged sender that cannot be sent to fail every time: a line a second.
+    Output.Clear();
+    for (int i = 0; i < 15; i++)
+    {
+        NetDataT In = Connectionless(Msg::CS0_PingT{});
+        Server->HandlePacket(In, NetAddressT(127, 0, 0, 7, 0));
+    }
+    EXPECT_EQ(Count(Output.GetBuffer(), "PCLP: Answer failed"), 1u) << Output.GetBuffer();
 }
 
 TEST_F(ServerTest, PlayerNamesAreCutAndEveryLineEndsWhole)
