@@ -20,6 +20,8 @@ class MaterialT;
 
 namespace zn::ClipSys
 {
+    class PackedRayTreeT;
+
     // An immutable collision model of convex brushes, polygons (triangles and quads) and terrain
     // references, sorted into an axis-aligned split tree. It owns its elements, tree, vertices and
     // physics shape; materials and terrains stay their owners'. Elements point into the model's
@@ -181,6 +183,7 @@ namespace zn::ClipSys
 
         void   EnsureVertexAndEdgeLists(const BrushT& Brush) const;
         void   TraceRecursive(const TraceParamsT& Params, TraceHitT& Result) const;
+        void   TraceRayPacked(const TraceParamsT& Params, TraceHitT& Result) const;   // the same walk for rays, on RayTree
         void   TraceBrush(const TraceParamsT& Params, const BrushT& Brush, TraceHitT& Result) const;
         void   TracePolygon(const TraceParamsT& Params, const PolygonT& Poly, TraceHitT& Result) const;
         void   TraceTerrain(const TraceParamsT& Params, const CollTerrainRefT& Ref, TraceHitT& Result) const;
@@ -203,6 +206,11 @@ namespace zn::ClipSys
 
         static BulletAdapterPtrT NewBulletAdapter(const CollisionModelStaticT& Model);
 
+        struct PackedRayTreeDeleteT
+        {
+            void operator()(const PackedRayTreeT* Tree) const;
+        };
+
         static unsigned long CheckCount;
 
         ItemPoolT<NodeT>                     NodePool;
@@ -223,6 +231,7 @@ namespace zn::ClipSys
         mutable ArrayT<PolygonTraceDataT>    PolygonTraceData;   // by polygon index, once a trace needs it
         mutable SweepHullT                   LastSolid;          // numbered LastSolidNr (GetSolidNr)
         mutable unsigned long                LastSolidNr = 0;
+        mutable std::unique_ptr<const PackedRayTreeT, PackedRayTreeDeleteT> RayTree;   // made by the first ray trace
         BulletAdapterPtrT                    BulletAdapter = NewBulletAdapter(*this);   // last: destroyed first
     };
 

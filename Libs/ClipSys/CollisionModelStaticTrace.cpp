@@ -2,6 +2,8 @@
 // tests each element at most once and keeps the earliest hit, stopped 1/32 unit short of it.
 #include "CollisionModelStatic.hpp"
 #include "TraceHit.hpp"
+#include "TraceMath.hpp"
+#include "TraceParams.hpp"
 
 #include "Core/Math3D/TraceResult.hpp"
 #include "MaterialSystem/Material.hpp"
@@ -17,11 +19,11 @@
 
 namespace zn::ClipSys
 {
+    using namespace TraceMath;
+
     namespace
     {
-        constexpr double StopShort      = 1.0 / 32.0;   // how far before a surface a trace stops
         constexpr double OnPlane        = 0.01;         // how far off the other planes a hit may lie
-        constexpr double PolyEpsilon    = 0.1;          // plane tolerance of polygons
         constexpr double MinEdgeCross   = 1e-5;         // edge pairs more parallel than this span no plane
 
         // One plane of a convex solid that a moving point is traced against: the plane moved out
@@ -109,54 +111,6 @@ namespace zn::ClipSys
             return Offset;
         }
 
-        // The plane through A, B, C as Plane3T builds it, without throwing: false for collinear points.
-        bool GetPlane(const Vector3T<double>& A, const Vector3T<double>& B, const Vector3T<double>& C, Plane3T<double>& Plane)
-        {
-            const Vector3T<double> N = cross(C - A, B - A);
-            const double Length = N.GetLength();
-            if (!(Length > PolyEpsilon)) return false;
-
-            Plane.Normal = N / Length;
-            Plane.Dist   = dot(Plane.Normal, A);
-            return true;
-        }
-
-        // The line through P and Q and the side of one line against another: the sign tells on
-        // which side of an edge a ray passes.
-        struct LineT
-        {
-            double c[6];
-        };
-
-        LineT GetLine(const Vector3T<double>& P, const Vector3T<double>& Q)
-        {
-            return LineT{ { P.x * Q.y - Q.x * P.y, P.x * Q.z - Q.x * P.z, P.x - Q.x, P.y * Q.z - Q.y * P.z, P.z - Q.z, Q.y - P.y } };
-        }
-
-        double GetSide(const LineT& r, const LineT& e)
-        {
-            return r.c[0] * e.c[4] + r.c[1] * e.c[5] + r.c[2] * e.c[3] + r.c[3] * e.c[2] + r.c[4] * e.c[0] + r.c[5] * e.c[1];
-        }
-
-        // Runs Test on each element of the list that the query has not visited yet and marks it;
-        // false as soon as the trace cannot go any further.
-        template<class ElemT, class TestT> bool TestUnvisited(const ArrayT<const ElemT*>& List, unsigned long Query, const TraceHitT& Result, TestT Test)
-        {
-            for (unsigned long i = 0; i < List.Size(); i++)
-            {
-                const ElemT& Elem = *List[i];
-                if (Elem.CheckCount == Query) continue;
-                Elem.CheckCount = Query;
-                Test(Elem);
-                if (Result.Fraction == 0) return false;
-            }
-            return true;
-        }
-
-        // How far a trace's swept box is widened: far more than the 0.01 by which a hit may lie off
-        // a plane, plus any rounding, so that the box rejects only elements that cannot be hit.
-        constexpr double SweptBoxMargin = 1.0;
-
         // The box of every position of the trace solid's reference point that can touch what the
         // box test rejects: the segment's box grown by the solid's box (and the margin).
         BoundingBox3T<double> GetSweptBox(const Vector3T<double>& Start, const Vector3T<double>& Ray, double Fraction,
@@ -180,40 +134,6 @@ namespace zn::ClipSys
                 if (A.Max[a] < B.Min[a] || A.Min[a] > B.Max[a]) return true;
             return false;
         }
-
-        // The half-line from Origin along Dir, for testing many boxes against it.
-        struct HalfLineT
-        {
-            HalfLineT(const Vector3T<double>& Origin_, const Vector3T<double>& Dir_) : Origin(Origin_), Dir(Dir_)
-            {
-                for (int a = 0; a < 3; a++) InvDir[a] = Dir[a] == 0 ? 0.0 : 1.0 / Dir[a];
-            }
-
-            // Whether it passes through Box grown by the margin (true for NaN coordinates, which
-            // decide nothing). The margin dwarfs the rounding of the reciprocals.
-            bool Meets(const BoundingBox3T<double>& Box) const
-            {
-                double Enter = 0.0, Leave = std::numeric_limits<double>::infinity();
-                for (int a = 0; a < 3; a++)
-                {
-                    const double Lo = Box.Min[a] - SweptBoxMargin, Hi = Box.Max[a] + SweptBoxMargin;
-                    if (Dir[a] == 0)
-                    {
-                        if (Origin[a] < Lo || Origin[a] > Hi) return false;
-                        continue;
-                    }
-                    double t1 = (Lo - Origin[a]) * InvDir[a], t2 = (Hi - Origin[a]) * InvDir[a];
-                    if (t1 > t2) std::swap(t1, t2);
-                    if (t1 > Enter) Enter = t1;
-                    if (t2 < Leave) Leave = t2;
-                    if (Enter > Leave) return false;
-                }
-                return true;
-            }
-
-            Vector3T<double> Origin, Dir;
-            double           InvDir[3];
-        };
 
         // 0 .. 2 for the normals +x, +y, +z, 3 .. 5 for -x, -y, -z, -1 for any other.
         int GetAxialIndex(const Vector3T<double>& N)
@@ -272,26 +192,12 @@ namespace zn::ClipSys
         }
     }
 
-    struct CollisionModelStaticT::TraceParamsT
-    {
-        bool                  IsRay;
-        const SweepHullT&     Solid;      // empty for a ray
-        BoundingBox3T<double> TraceBox;   // of the solid's vertices; the point (0, 0, 0) for a ray
-        Vector3T<double>      Start;
-        Vector3T<double>      Ray;
-        uint32_t              ClipMask;
-        unsigned long         Query;
-        unsigned long         SolidNr;               // GetSolidNr; 0 for a ray
-        BoundingBox3T<double> SweptBox;              // where elements can be hit at all (GetSweptBox)
-        bool                  SolidHasAxialPlanes;   // so that the swept box also bounds polygon hulls
-    };
-
     void CollisionModelStaticT::TraceRay(const Vector3T<double>& Start, const Vector3T<double>& Ray, uint32_t ClipMask, TraceHitT& Result) const
     {
         static const SweepHullT NoSolid;
         const BoundingBox3T<double> Point(Vector3T<double>(0, 0, 0));
         const TraceParamsT Params{ true, NoSolid, Point, Start, Ray, ClipMask, NewQuery(), 0, GetSweptBox(Start, Ray, Result.Fraction, Point), false };
-        TraceRecursive(Params, Result);
+        TraceRayPacked(Params, Result);
     }
 
     void CollisionModelStaticT::TraceConvexSolid(const SweepHullT& TraceSolid, const Vector3T<double>& Start, const Vector3T<double>& Ray,

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 using namespace zn::ClipSys;
 using namespace zn::ClipSys::Testing;
@@ -31,18 +32,36 @@ namespace
             }
         }
 
-        // A height field of Side x Side points, every fourth row of cells flat so that it has quads too.
-        std::unique_ptr<ModelT> HeightField(unsigned long Side, MaterialT* Material)
+        // A height field of Side x Side points, every fourth row of cells flat so that it has quads
+        // too. A steep one makes the tree split across its slopes, so that nodes share polygons.
+        std::unique_ptr<ModelT> HeightField(unsigned long Side, MaterialT* Material, double Relief = 150)
         {
             ArrayT<Vector3dT> Points;
             for (unsigned long r = 0; r < Side; r++)
                 for (unsigned long c = 0; c < Side; c++)
-                    Points.PushBack(Vector3dT(c * 100.0, r * 100.0, r % 4 == 0 ? 0.0 : Uniform(-150, 150)));
+                    Points.PushBack(Vector3dT(c * 100.0, r * 100.0, r % 4 == 0 ? 0.0 : Uniform(-Relief, Relief)));
             return std::make_unique<ModelT>(Side, Side, Points, Material);
         }
 
-        // Boxes, wedges and boxes cut by a tilted plane, spread over 3000 units so that the tree splits.
-        std::unique_ptr<ModelT> Brushes(bool SweepBoxesAsHulls)
+        // Whether some polygon is listed in more than one node of the model's tree.
+        static bool NodesSharePolygons(const ModelT& Model)
+        {
+            std::vector<int> Lists(Model.GetPolygons().Size());
+            std::vector<const ModelT::NodeT*> Stack{ Model.GetRootNode() };
+            while (!Stack.empty())
+            {
+                const ModelT::NodeT* Node = Stack.back();
+                Stack.pop_back();
+                for (unsigned long i = 0; i < Node->Polygons.Size(); i++)
+                    if (++Lists[Node->Polygons[i] - &Model.GetPolygons()[0]] > 1) return true;
+                if (!Node->IsLeaf()) Stack.insert(Stack.end(), { Node->Children[0], Node->Children[1] });
+            }
+            return false;
+        }
+
+        // Boxes, wedges and boxes cut by a tilted plane, spread over 3000 units so that the tree
+        // splits; with patches, curved polygons among them in the same nodes.
+        std::unique_ptr<ModelT> Brushes(bool SweepBoxesAsHulls, bool WithPatches = false)
         {
             MapSourceEntityT Entity;
             for (int i = 0; i < 60; i++)
@@ -55,6 +74,21 @@ namespace
                     Brush.Planes.PushBack(MakePlane(N, dot(N, Mid) + Uniform(-10, 10), Stone));
                 }
                 Entity.Brushes.PushBack(Brush);
+            }
+            for (int i = 0; WithPatches && i < 12; i++)
+            {
+                MapSourcePatchT Patch;
+                Patch.Width = Patch.Height = 3;
+                Patch.SubdivsHorz = Patch.SubdivsVert = 4;
+                Patch.Material = i % 3 == 0 ? Glass : Stone;
+                const Vector3dT Corner = Point(0, 2600);
+                for (int r = 0; r < 3; r++)
+                    for (int c = 0; c < 3; c++)
+                    {
+                        const Vector3dT P = Corner + Vector3dT(c * 200.0, r * 200.0, Uniform(-150, 150));
+                        for (const double v : { P.x, P.y, P.z, 0.0, 0.0 }) Patch.ControlPoints.PushBack(float(v));
+                    }
+                Entity.Patches.PushBack(Patch);
             }
             return std::make_unique<ModelT>(Entity, ArrayT<CollTerrainRefT>(), SweepBoxesAsHulls);
         }
@@ -164,6 +198,11 @@ namespace
             const std::unique_ptr<ModelT> Model = HeightField(40, Material);
             CompareTraces(*Model, -200, 4100, 1500, true);
         }
+
+        const std::unique_ptr<ModelT> Steep = HeightField(40, Stone, 2500);
+        ASSERT_TRUE(NodesSharePolygons(*Steep));
+        SCOPED_TRACE("steep");
+        CompareTraces(*Steep, -200, 4100, 1500, true);
     }
 
     TEST_F(TraceCompareTest, BrushesTraceAsTheyAlwaysDid)
@@ -174,5 +213,10 @@ namespace
             const std::unique_ptr<ModelT> Model = Brushes(Hulls);
             CompareTraces(*Model, -200, 3600, 1500);
         }
+
+        SCOPED_TRACE("brushes and patches");
+        const std::unique_ptr<ModelT> Mixed = Brushes(true, true);
+        ASSERT_GT(Mixed->GetPolygons().Size(), 100ul);
+        CompareTraces(*Mixed, -200, 3600, 1500);
     }
 }

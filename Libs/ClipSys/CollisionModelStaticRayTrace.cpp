@@ -1,0 +1,172 @@
+// Ray traces of the static collision model on its packed tree: the same walk, the same element
+// tests in the same order and the same arithmetic as the general trace, so the same hit to the
+// bit, but each node and polygon read from a few adjacent cache lines, and every polygon that
+// cannot be hit passed over before its visit mark is read.
+#include "CollisionModelStatic.hpp"
+#include "PackedRayTree.hpp"
+#include "TraceHit.hpp"
+#include "TraceMath.hpp"
+#include "TraceParams.hpp"
+
+#include "MaterialSystem/Material.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zn::ClipSys
+{
+    using namespace TraceMath;
+
+    namespace
+    {
+        // The ray as every polygon test of one trace reads it.
+        struct RayT
+        {
+            Vector3T<double> Start, Dir;
+            uint32_t         ClipMask;
+            unsigned long    Query;
+            HalfLineT        Line;
+            LineT            Plucker;
+        };
+
+        // The polygons of one packed node in list order, as the general trace tests them. A
+        // polygon is passed over when the ray's line misses its box or its plane lies beyond the
+        // current hit; either means no hit, whenever it is tested, so neither needs the visit
+        // mark, which is kept (and read) only for polygons that several nodes list. False once
+        // the trace is spent.
+        bool TracePackedPolygons(const PackedRayTreeT& Tree, const PackedRayTreeT::NodeT& Node, const RayT& Ray,
+                           const ArrayT<CollisionModelStaticT::PolygonT>& ModelPolys, const ArrayT<Vector3T<double>>& Vertices,
+                           TraceHitT& Result)
+        {
+            if (!Ray.Line.Meets(Node.EntriesBox)) return true;
+
+            const PackedRayTreeT::EntryT* Entries = &Tree.Entries[Node.FirstEntry];
+            const uint32_t NrOfChunks = (Node.NrOfEntries + PackedRayTreeT::Chunk - 1) / PackedRayTreeT::Chunk;
+            const Vector3T<double>& Start = Ray.Start;
+            const Vector3T<double>& Dir   = Ray.Dir;
+
+            for (uint32_t c = 0; c < NrOfChunks; c++)
+            {
+                if (NrOfChunks > 1 && !Ray.Line.Meets(Tree.Chunks[Node.FirstChunk + c])) continue;
+
+                const uint32_t End = std::min(Node.NrOfEntries, (c + 1) * PackedRayTreeT::Chunk);
+                for (uint32_t i = c * PackedRayTreeT::Chunk; i < End; i++)
+                {
+                    const PackedRayTreeT::EntryT& Entry = Entries[i];
+                    if (!Ray.Line.Meets(Entry.Box)) continue;
+
+                    const uint32_t                  Index = Entry.Polygon & ~PackedRayTreeT::Shared;
+                    const PackedRayTreeT::PolygonT& Poly  = Tree.Polygons[Index];
+                    const Plane3T<double>&          Plane = Poly.Plane;
+
+                    const double c = dot(Plane.Normal, Dir);
+                    if (c == 0) continue;
+
+                    const double f = Plane.GetDistance(Start);
+                    const double t = c < 0 ? -(f - StopShort) / c : -(f + StopShort) / c;
+                    if (!(t >= 0 && t <= Result.Fraction)) continue;   // NaN from degenerate data never counts
+
+                    if (Entry.Polygon & PackedRayTreeT::Shared)
+                    {
+                        const CollisionModelStaticT::PolygonT& Shared = ModelPolys[Index];
+                        if (Shared.CheckCount == Ray.Query) continue;
+                        Shared.CheckCount = Ray.Query;
+                    }
+
+                    const MaterialT* Material = Poly.Material;
+                    if ((GetClipFlags(Material) & Ray.ClipMask) == 0) continue;
+
+                    // The ray must pass inside every edge: all on one side (either side when two-sided).
+                    const Vector3T<double>* Corners[5] = { &Vertices[Poly.Corners[0]], &Vertices[Poly.Corners[1]], &Vertices[Poly.Corners[2]],
+                                                           &Vertices[Poly.Corners[3]], &Vertices[Poly.Corners[0]] };
+                    uint32_t Negative = 0;
+                    for (uint32_t e = 0; e < Poly.NrOfEdges; e++)
+                        if (GetSide(Ray.Plucker, GetLine(*Corners[e], *Corners[e + 1])) < 0) Negative++;
+
+                    if (Negative != Poly.NrOfEdges && !(Material->TwoSided && Negative == 0)) continue;
+
+                    Result.Fraction     = t;
+                    Result.ImpactNormal = c < 0 ? Plane.Normal : -Plane.Normal;
+                    Result.Material     = Poly.Material;
+                    if (Result.Fraction == 0) return false;
+                }
+            }
+            return true;
+        }
+    }
+
+    void CollisionModelStaticT::PackedRayTreeDeleteT::operator()(const PackedRayTreeT* Tree) const { delete Tree; }
+
+    void CollisionModelStaticT::TraceRayPacked(const TraceParamsT& Params, TraceHitT& Result) const
+    {
+        if (!RayTree) RayTree.reset(new PackedRayTreeT(*this));
+        const PackedRayTreeT& Tree = *RayTree;
+        if (Tree.Nodes.empty()) return;
+
+        const RayT Ray{ Params.Start, Params.Ray, Params.ClipMask, Params.Query, HalfLineT(Params.Start, Params.Ray), GetLine(Params.Start, Params.Start + Params.Ray) };
+
+        // As TraceRecursive: the pieces of the segment still to walk, nearest on top.
+        struct PieceT
+        {
+            uint32_t         Node;
+            double           FracStart, FracEnd;
+            Vector3T<double> SegStart, SegEnd;
+        };
+
+        static ArrayT<PieceT> Stack;
+        Stack.Overwrite();
+        Stack.PushBack(PieceT{ 0, 0.0, Result.Fraction, Params.Start, Params.Start + Params.Ray * Result.Fraction });
+
+        while (Stack.Size() > 0)
+        {
+            const PieceT P = Stack[Stack.Size() - 1];
+            Stack.DeleteBack();
+
+            uint32_t NodeNr = P.Node;
+            while (P.FracStart < Result.Fraction)
+            {
+                const PackedRayTreeT::NodeT& Node = Tree.Nodes[NodeNr];
+                if (Node.Source &&
+                    !TestUnvisited(Node.Source->Brushes, Params.Query, Result, [&](const BrushT& B) { TraceBrush(Params, B, Result); }))
+                    return;
+                if (Node.NrOfEntries > 0 && !TracePackedPolygons(Tree, Node, Ray, Polygons, Vertices, Result)) return;
+                if (Node.Source &&
+                    !TestUnvisited(Node.Source->Terrains, Params.Query, Result, [&](const CollTerrainRefT& R) { TraceTerrain(Params, R, Result); }))
+                    return;
+
+                if (Node.Axis < 0) break;
+
+                // A ray's margin: the box of its single point, plus 1.
+                constexpr double R  = 1.0;
+                const double     d1 = P.SegStart[Node.Axis] - Node.Dist;
+                const double     d2 = P.SegEnd[Node.Axis] - Node.Dist;
+
+                if (d1 >= R && d2 >= R) { NodeNr = Node.Children[0]; continue; }
+                if (d1 < -R && d2 < -R) { NodeNr = Node.Children[1]; continue; }
+
+                uint32_t Near = Node.Children[0];
+                uint32_t Far  = Node.Children[1];
+                double f1 = 1.0, f2 = 0.0;
+                if (d1 < d2)
+                {
+                    std::swap(Near, Far);
+                    f1 = (d1 - R) / (d1 - d2);
+                    f2 = (d1 + R) / (d1 - d2);
+                }
+                else if (d1 > d2)
+                {
+                    f1 = (d1 + R) / (d1 - d2);
+                    f2 = (d1 - R) / (d1 - d2);
+                }
+                f1 = std::clamp(f1, 0.0, 1.0);
+                f2 = std::clamp(f2, 0.0, 1.0);
+
+                const Vector3T<double> Seg = P.SegEnd - P.SegStart;
+                const double           Len = P.FracEnd - P.FracStart;
+                Stack.PushBack(PieceT{ Far, P.FracStart + f2 * Len, P.FracEnd, P.SegStart + Seg * f2, P.SegEnd });
+                Stack.PushBack(PieceT{ Near, P.FracStart, P.FracStart + f1 * Len, P.SegStart, P.SegStart + Seg * f1 });
+                break;
+            }
+        }
+    }
+}

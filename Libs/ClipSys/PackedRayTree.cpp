@@ -1,0 +1,134 @@
+#include "PackedRayTree.hpp"
+#include "TraceMath.hpp"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace zn::ClipSys
+{
+    namespace
+    {
+        float RoundDown(double d)
+        {
+            const float f = float(d);
+            return double(f) > d ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+        }
+
+        float RoundUp(double d)
+        {
+            const float f = float(d);
+            return double(f) < d ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+        }
+    }
+
+    PackedRayTreeT::BoxT PackedRayTreeT::BoxT::Of(const BoundingBox3T<double>& B)
+    {
+        constexpr float Inf = std::numeric_limits<float>::infinity();
+        BoxT Box;
+        for (int a = 0; a < 3; a++)
+        {
+            const bool Unknown = std::isnan(B.Min[a]) || std::isnan(B.Max[a]);
+            Box.Min[a] = Unknown ? -Inf : RoundDown(B.Min[a]);
+            Box.Max[a] = Unknown ? Inf : RoundUp(B.Max[a]);
+        }
+        return Box;
+    }
+
+    void PackedRayTreeT::BoxT::Insert(const BoxT& B)
+    {
+        for (int a = 0; a < 3; a++)
+        {
+            Min[a] = std::min(Min[a], B.Min[a]);
+            Max[a] = std::max(Max[a], B.Max[a]);
+        }
+    }
+
+    PackedRayTreeT::PackedRayTreeT(const CollisionModelStaticT& Model)
+    {
+        const ArrayT<CollisionModelStaticT::PolygonT>& ModelPolys = Model.GetPolygons();
+        const ArrayT<Vector3T<double>>&                Vertices   = Model.GetVertices();
+
+        std::vector<bool> HasPlane(ModelPolys.Size());
+        Polygons.resize(ModelPolys.Size());
+        for (unsigned long i = 0; i < ModelPolys.Size(); i++)
+        {
+            const CollisionModelStaticT::PolygonT& P = ModelPolys[i];
+            PolygonT& Poly = Polygons[i];
+            const bool Quad = !P.IsTriangle();
+            HasPlane[i]    = TraceMath::GetPlane(Vertices[P.Vertices[0]], Vertices[P.Vertices[1]], Vertices[P.Vertices[2]], Poly.Plane);
+            Poly.Corners[0] = P.Vertices[0];
+            Poly.Corners[1] = P.Vertices[1];
+            Poly.Corners[2] = P.Vertices[2];
+            Poly.Corners[3] = Quad ? P.Vertices[3] : P.Vertices[0];
+            Poly.Material   = P.Material;
+            Poly.NrOfEdges  = Quad ? 4 : 3;
+        }
+
+        const CollisionModelStaticT::NodeT* Root = Model.GetRootNode();
+        if (!Root) return;
+
+        // How many nodes list each polygon (counted up to 2): one that only a single node lists
+        // is met once per trace anyway and needs no visit mark.
+        std::vector<uint8_t> Lists(ModelPolys.Size());
+        const auto IndexOf = [&](const CollisionModelStaticT::PolygonT* P) { return uint32_t(P - &ModelPolys[0]); };
+
+        // Pre-order with an explicit stack (trees from files may be deep); a node's children get
+        // their numbers when it is taken.
+        std::vector<std::pair<const CollisionModelStaticT::NodeT*, uint32_t>> Stack{ { Root, 0 } };
+        Nodes.emplace_back();
+        while (!Stack.empty())
+        {
+            const auto [Source, Nr] = Stack.back();
+            Stack.pop_back();
+
+            for (unsigned long i = 0; i < Source->Polygons.Size(); i++)
+            {
+                uint8_t& n = Lists[IndexOf(Source->Polygons[i])];
+                if (n < 2) n++;
+            }
+
+            NodeT& Node = Nodes[Nr];
+            Node.Dist   = Source->Dist;
+            Node.Axis   = Source->Axis;
+            Node.Source = Source->Brushes.Size() > 0 || Source->Terrains.Size() > 0 ? Source : nullptr;
+            if (Source->IsLeaf()) continue;
+
+            for (int c = 0; c < 2; c++)
+            {
+                Node.Children[c] = uint32_t(Nodes.size() + c);
+                Stack.emplace_back(Source->Children[c], Node.Children[c]);
+            }
+            Nodes.emplace_back();   // invalidates Node
+            Nodes.emplace_back();
+        }
+
+        // The entries in the same order, now that the shared polygons are known.
+        Stack.assign(1, { Root, 0 });
+        while (!Stack.empty())
+        {
+            const auto [Source, Nr] = Stack.back();
+            Stack.pop_back();
+
+            NodeT& Node = Nodes[Nr];
+            Node.FirstEntry = uint32_t(Entries.size());
+            Node.FirstChunk = uint32_t(Chunks.size());
+            for (unsigned long i = 0; i < Source->Polygons.Size(); i++)
+            {
+                const uint32_t Index = IndexOf(Source->Polygons[i]);
+                if (!HasPlane[Index]) continue;
+
+                const EntryT Entry{ BoxT::Of(Source->Polygons[i]->GetBB()), Index | (Lists[Index] > 1 ? Shared : 0) };
+                if ((Entries.size() - Node.FirstEntry) % Chunk == 0) Chunks.push_back(Entry.Box);
+                else Chunks.back().Insert(Entry.Box);
+                if (Entries.size() == Node.FirstEntry) Node.EntriesBox = Entry.Box;
+                else Node.EntriesBox.Insert(Entry.Box);
+                Entries.push_back(Entry);
+            }
+            Node.NrOfEntries = uint32_t(Entries.size() - Node.FirstEntry);
+
+            if (!Source->IsLeaf())
+                for (int c = 0; c < 2; c++) Stack.emplace_back(Source->Children[c], Node.Children[c]);
+        }
+    }
+}

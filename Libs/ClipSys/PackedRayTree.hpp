@@ -1,0 +1,66 @@
+#ifndef ZN_CLIPSYS_PACKED_RAY_TREE_HPP
+#define ZN_CLIPSYS_PACKED_RAY_TREE_HPP
+
+#include "CollisionModelStatic.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace zn::ClipSys
+{
+    // What ray traces read of a static collision model, laid out for them: the split tree as one
+    // array of small nodes, each node's polygons as a run of boxes in list order (with the boxes of
+    // each run of Chunk of them), and per polygon its plane and corners on one cache line. Made
+    // once from a finished model, whose elements it points into and which it must not outlive;
+    // it never changes afterwards. Polygons that no ray can hit (no plane) are left out.
+    class PackedRayTreeT
+    {
+    public:
+        static constexpr uint32_t Chunk = 8;
+
+        // A box in single precision that holds the double box it was made from; an axis with a
+        // NaN coordinate spans everything.
+        struct BoxT
+        {
+            float Min[3], Max[3];
+
+            static BoxT Of(const BoundingBox3T<double>& B);
+            void Insert(const BoxT& B);
+        };
+
+        struct EntryT
+        {
+            BoxT     Box;
+            uint32_t Polygon;   // index into Polygons, with Shared set when several nodes list it
+        };
+        static constexpr uint32_t Shared = 0x80000000;
+
+        struct NodeT
+        {
+            double   Dist = 0;
+            int32_t  Axis = -1;
+            uint32_t Children[2] = { 0, 0 };    // front, back
+            uint32_t FirstEntry = 0, NrOfEntries = 0;
+            uint32_t FirstChunk = 0;            // one chunk box per Chunk entries
+            BoxT     EntriesBox = {};
+            const CollisionModelStaticT::NodeT* Source = nullptr;   // set only when it holds brushes or terrains
+        };
+
+        struct alignas(64) PolygonT
+        {
+            Plane3T<double> Plane;          // as the traces build it from the first three corners
+            uint32_t        Corners[4];     // A, B, C, D; D is A for a triangle
+            MaterialT*      Material;
+            uint32_t        NrOfEdges;
+        };
+
+        explicit PackedRayTreeT(const CollisionModelStaticT& Model);
+
+        std::vector<NodeT>    Nodes;     // the root first; empty without a root
+        std::vector<EntryT>   Entries;
+        std::vector<BoxT>     Chunks;
+        std::vector<PolygonT> Polygons;  // by the model's polygon index
+    };
+}
+
+#endif
