@@ -25,7 +25,7 @@ namespace zn::ClipSys
             Vector3T<double> Start, Dir;
             uint32_t         ClipMask;
             unsigned long    Query;
-            HalfLineT        Line;
+            PackedRayTreeT::HalfLineT Line;
             LineT            Plucker;
         };
 
@@ -103,7 +103,7 @@ namespace zn::ClipSys
         const PackedRayTreeT& Tree = *RayTree;
         if (Tree.Nodes.empty()) return;
 
-        const RayT Ray{ Params.Start, Params.Ray, Params.ClipMask, Params.Query, HalfLineT(Params.Start, Params.Ray), GetLine(Params.Start, Params.Start + Params.Ray) };
+        const RayT Ray{ Params.Start, Params.Ray, Params.ClipMask, Params.Query, PackedRayTreeT::HalfLineT(Params.Start, Params.Ray), GetLine(Params.Start, Params.Start + Params.Ray) };
 
         // As TraceRecursive: the pieces of the segment still to walk, nearest on top.
         struct PieceT

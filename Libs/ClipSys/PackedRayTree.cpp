@@ -29,8 +29,8 @@ namespace zn::ClipSys
         for (int a = 0; a < 3; a++)
         {
             const bool Unknown = std::isnan(B.Min[a]) || std::isnan(B.Max[a]);
-            Box.Min[a] = Unknown ? -Inf : RoundDown(B.Min[a]);
-            Box.Max[a] = Unknown ? Inf : RoundUp(B.Max[a]);
+            Box.Bounds[a]     = Unknown ? -Inf : RoundDown(B.Min[a] - TraceMath::SweptBoxMargin);
+            Box.Bounds[3 + a] = Unknown ? Inf : RoundUp(B.Max[a] + TraceMath::SweptBoxMargin);
         }
         return Box;
     }
@@ -39,8 +39,23 @@ namespace zn::ClipSys
     {
         for (int a = 0; a < 3; a++)
         {
-            Min[a] = std::min(Min[a], B.Min[a]);
-            Max[a] = std::max(Max[a], B.Max[a]);
+            Bounds[a]     = std::min(Bounds[a], B.Bounds[a]);
+            Bounds[3 + a] = std::max(Bounds[3 + a], B.Bounds[3 + a]);
+        }
+    }
+
+    // Along an axis that the line does not move on, the infinite reciprocal makes the near bound
+    // -inf or +inf (or NaN, ignored, for an origin on it) by the side of the origin: a box that
+    // holds the origin's coordinate is met there, any other is not.
+    PackedRayTreeT::HalfLineT::HalfLineT(const Vector3T<double>& Origin_, const Vector3T<double>& Dir)
+    {
+        for (int a = 0; a < 3; a++)
+        {
+            const bool Back = Dir[a] < 0;
+            Origin[a]    = Origin_[a];
+            InvDir[a]    = Dir[a] == 0 ? Inf : 1.0 / Dir[a];
+            NearBound[a] = Back ? 3 + a : a;
+            FarBound[a]  = Back ? a : 3 + a;
         }
     }
 

@@ -4,6 +4,7 @@
 #include "CollisionModelStatic.hpp"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace zn::ClipSys
@@ -18,14 +19,42 @@ namespace zn::ClipSys
     public:
         static constexpr uint32_t Chunk = 8;
 
-        // A box in single precision that holds the double box it was made from; an axis with a
-        // NaN coordinate spans everything.
+        // A box in single precision that holds the double box it was made from, grown by the
+        // traces' margin: Bounds[a] is the least and Bounds[3 + a] the largest coordinate on axis
+        // a. An axis with a NaN coordinate spans everything.
         struct BoxT
         {
-            float Min[3], Max[3];
+            float Bounds[6];
 
             static BoxT Of(const BoundingBox3T<double>& B);
             void Insert(const BoxT& B);
+        };
+
+        // The half-line from Origin along Dir, for testing many boxes against it: true whenever
+        // it passes through the box, and also for NaN, which decides nothing.
+        class HalfLineT
+        {
+        public:
+            HalfLineT(const Vector3T<double>& Origin, const Vector3T<double>& Dir);
+
+            bool Meets(const BoxT& Box) const
+            {
+                double Enter = 0.0, Leave = Inf;
+                for (int a = 0; a < 3; a++)
+                {
+                    const double Near = (double(Box.Bounds[NearBound[a]]) - Origin[a]) * InvDir[a];
+                    const double Far  = (double(Box.Bounds[FarBound[a]]) - Origin[a]) * InvDir[a];
+                    Enter = Near > Enter ? Near : Enter;
+                    Leave = Far < Leave ? Far : Leave;
+                }
+                return Enter <= Leave;
+            }
+
+        private:
+            static constexpr double Inf = std::numeric_limits<double>::infinity();
+
+            double Origin[3], InvDir[3];   // +inf along an axis that Dir does not move on
+            int    NearBound[3], FarBound[3];
         };
 
         struct EntryT

@@ -152,6 +152,15 @@ namespace
                         if (Case % 7 == 0) From.z = Uniform(-0.5, 0.5) + Uniform(0, 1) * 0.04 - Ray.z;   // ends near z = 0
                         Model.TraceRay(From, Ray, MaterialT::Clip_AllBlocking, Got);
                         Reference::TraceRay(Model, From, Ray, MaterialT::Clip_AllBlocking, Want);
+                        if (Case % 3 != 0) break;
+
+                        // Along one axis only, as a look straight down or a level shot along x.
+                        ExpectSame(Got, Want, Case);
+                        Vector3dT Axial(0, 0, 0);
+                        Axial[Case % 4 == 0 ? 2 : (Case / 3) % 3] = (Case % 2 ? -1 : 1) * length(Ray);
+                        Got = Want = StartRecord();
+                        Model.TraceRay(From, Axial, MaterialT::Clip_AllBlocking, Got);
+                        Reference::TraceRay(Model, From, Axial, MaterialT::Clip_AllBlocking, Want);
                         break;
                     }
                     default:
