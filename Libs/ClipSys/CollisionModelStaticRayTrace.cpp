@@ -7,6 +7,7 @@
 #include "TraceHit.hpp"
 #include "TraceMath.hpp"
 #include "TraceParams.hpp"
+#include "SegmentWalk.hpp"
 
 #include "MaterialSystem/Material.hpp"
 
@@ -103,70 +104,43 @@ namespace zn::ClipSys
         const PackedRayTreeT& Tree = *RayTree;
         if (Tree.Nodes.empty()) return;
 
-        const RayT Ray{ Params.Start, Params.Ray, Params.ClipMask, Params.Query, PackedRayTreeT::HalfLineT(Params.Start, Params.Ray), GetLine(Params.Start, Params.Start + Params.Ray) };
+        const RayT Ray{ Params.Start, Params.Ray, Params.ClipMask, Params.Query, PackedRayTreeT::HalfLineT(Params.Start, Params.Ray),
+                        GetLine(Params.Start, Params.Start + Params.Ray) };
 
-        // As TraceRecursive: the pieces of the segment still to walk, nearest on top.
-        struct PieceT
+        struct TreeT
         {
-            uint32_t         Node;
-            double           FracStart, FracEnd;
-            Vector3T<double> SegStart, SegEnd;
+            const CollisionModelStaticT& Model;
+            const PackedRayTreeT&        Packed;
+            const TraceParamsT&          Params;
+            const RayT&                  Ray;
+            TraceHitT&                   Result;
+
+            bool Visit(uint32_t Nr) const
+            {
+                const PackedRayTreeT::NodeT& Node = Packed.Nodes[Nr];
+                if (Node.Source &&
+                    !TestUnvisited(Node.Source->Brushes, Params.Query, Result, [&](const BrushT& B) { Model.TraceBrush(Params, B, Result); }))
+                    return false;
+                if (Node.NrOfEntries > 0 && !TracePackedPolygons(Packed, Node, Ray, Model.Polygons, Model.Vertices, Result)) return false;
+                return !Node.Source ||
+                       TestUnvisited(Node.Source->Terrains, Params.Query, Result, [&](const CollTerrainRefT& R) { Model.TraceTerrain(Params, R, Result); });
+            }
+
+            bool Split(uint32_t Nr, int& Axis, double& Dist, uint32_t& Front, uint32_t& Back) const
+            {
+                const PackedRayTreeT::NodeT& Node = Packed.Nodes[Nr];
+                if (Node.Axis < 0) return false;
+                Axis  = Node.Axis;
+                Dist  = Node.Dist;
+                Front = Node.Children[0];
+                Back  = Node.Children[1];
+                return true;
+            }
         };
 
-        static ArrayT<PieceT> Stack;
-        Stack.Overwrite();
-        Stack.PushBack(PieceT{ 0, 0.0, Result.Fraction, Params.Start, Params.Start + Params.Ray * Result.Fraction });
-
-        while (Stack.Size() > 0)
-        {
-            const PieceT P = Stack[Stack.Size() - 1];
-            Stack.DeleteBack();
-
-            uint32_t NodeNr = P.Node;
-            while (P.FracStart < Result.Fraction)
-            {
-                const PackedRayTreeT::NodeT& Node = Tree.Nodes[NodeNr];
-                if (Node.Source &&
-                    !TestUnvisited(Node.Source->Brushes, Params.Query, Result, [&](const BrushT& B) { TraceBrush(Params, B, Result); }))
-                    return;
-                if (Node.NrOfEntries > 0 && !TracePackedPolygons(Tree, Node, Ray, Polygons, Vertices, Result)) return;
-                if (Node.Source &&
-                    !TestUnvisited(Node.Source->Terrains, Params.Query, Result, [&](const CollTerrainRefT& R) { TraceTerrain(Params, R, Result); }))
-                    return;
-
-                if (Node.Axis < 0) break;
-
-                // A ray's margin: the box of its single point, plus 1.
-                constexpr double R  = 1.0;
-                const double     d1 = P.SegStart[Node.Axis] - Node.Dist;
-                const double     d2 = P.SegEnd[Node.Axis] - Node.Dist;
-
-                if (d1 >= R && d2 >= R) { NodeNr = Node.Children[0]; continue; }
-                if (d1 < -R && d2 < -R) { NodeNr = Node.Children[1]; continue; }
-
-                uint32_t Near = Node.Children[0];
-                uint32_t Far  = Node.Children[1];
-                double f1 = 1.0, f2 = 0.0;
-                if (d1 < d2)
-                {
-                    std::swap(Near, Far);
-                    f1 = (d1 - R) / (d1 - d2);
-                    f2 = (d1 + R) / (d1 - d2);
-                }
-                else if (d1 > d2)
-                {
-                    f1 = (d1 + R) / (d1 - d2);
-                    f2 = (d1 - R) / (d1 - d2);
-                }
-                f1 = std::clamp(f1, 0.0, 1.0);
-                f2 = std::clamp(f2, 0.0, 1.0);
-
-                const Vector3T<double> Seg = P.SegEnd - P.SegStart;
-                const double           Len = P.FracEnd - P.FracStart;
-                Stack.PushBack(PieceT{ Far, P.FracStart + f2 * Len, P.FracEnd, P.SegStart + Seg * f2, P.SegEnd });
-                Stack.PushBack(PieceT{ Near, P.FracStart, P.FracStart + f1 * Len, P.SegStart, P.SegStart + Seg * f1 });
-                break;
-            }
-        }
+        // A ray's margin: the box of its single point, plus 1, as in TraceRecursive.
+        const double Margin[3] = { 1.0, 1.0, 1.0 };
+        TreeT Walk{ *this, Tree, Params, Ray, Result };
+        WalkSegment<uint32_t>(0, Params.Start, Params.Ray, Margin, Result, Walk);
     }
 }

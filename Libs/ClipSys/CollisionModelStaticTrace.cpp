@@ -4,6 +4,7 @@
 #include "TraceHit.hpp"
 #include "TraceMath.hpp"
 #include "TraceParams.hpp"
+#include "SegmentWalk.hpp"
 
 #include "Core/Math3D/TraceResult.hpp"
 #include "MaterialSystem/Material.hpp"
@@ -232,66 +233,38 @@ namespace zn::ClipSys
 
     void CollisionModelStaticT::TraceRecursive(const TraceParamsT& Params, TraceHitT& Result) const
     {
-        // The pieces of the segment still to walk, nearest on top. A stack instead of recursion:
-        // the tree of a world file may be as deep as the file is long.
-        struct PieceT
+        struct TreeT
         {
-            const NodeT*     Node;
-            double           FracStart, FracEnd;
-            Vector3T<double> SegStart, SegEnd;
+            const CollisionModelStaticT& Model;
+            const TraceParamsT&          Params;
+            TraceHitT&                   Result;
+
+            bool Visit(const NodeT* Node) const
+            {
+                return !Node ||
+                       (TestUnvisited(Node->Brushes, Params.Query, Result, [&](const BrushT& B) { Model.TraceBrush(Params, B, Result); }) &&
+                        Model.TracePolygons(Params, *Node, Result) &&
+                        TestUnvisited(Node->Terrains, Params.Query, Result, [&](const CollTerrainRefT& R) { Model.TraceTerrain(Params, R, Result); }));
+            }
+
+            static bool Split(const NodeT* Node, int& Axis, double& Dist, const NodeT*& Front, const NodeT*& Back)
+            {
+                if (!Node || Node->IsLeaf()) return false;
+                Axis  = Node->Axis;
+                Dist  = Node->Dist;
+                Front = Node->Children[0];
+                Back  = Node->Children[1];
+                return true;
+            }
         };
 
-        static ArrayT<PieceT> Stack;
-        Stack.Overwrite();
-        if (RootNode) Stack.PushBack(PieceT{ RootNode, 0.0, Result.Fraction, Params.Start, Params.Start + Params.Ray * Result.Fraction });
+        if (!RootNode) return;
 
-        while (Stack.Size() > 0)
-        {
-            PieceT P = Stack[Stack.Size() - 1];
-            Stack.DeleteBack();
+        double Margin[3];
+        for (int a = 0; a < 3; a++) Margin[a] = std::max(std::fabs(Params.TraceBox.Min[a]), std::fabs(Params.TraceBox.Max[a])) + 1.0;
 
-            const NodeT* Node = P.Node;
-            while (Node && P.FracStart < Result.Fraction)
-            {
-                if (!TestUnvisited(Node->Brushes, Params.Query, Result, [&](const BrushT& B) { TraceBrush(Params, B, Result); }) ||
-                    !TracePolygons(Params, *Node, Result) ||
-                    !TestUnvisited(Node->Terrains, Params.Query, Result, [&](const CollTerrainRefT& R) { TraceTerrain(Params, R, Result); }))
-                    return;
-
-                if (Node->IsLeaf()) break;
-
-                const int    Axis = Node->Axis;
-                const double d1   = P.SegStart[Axis] - Node->Dist;
-                const double d2   = P.SegEnd[Axis] - Node->Dist;
-                const double R    = std::max(std::fabs(Params.TraceBox.Min[Axis]), std::fabs(Params.TraceBox.Max[Axis])) + 1.0;
-
-                if (d1 >= R && d2 >= R) { Node = Node->Children[0]; continue; }
-                if (d1 < -R && d2 < -R) { Node = Node->Children[1]; continue; }
-
-                const NodeT* Near = Node->Children[0];
-                const NodeT* Far  = Node->Children[1];
-                double f1 = 1.0, f2 = 0.0;
-                if (d1 < d2)
-                {
-                    std::swap(Near, Far);
-                    f1 = (d1 - R) / (d1 - d2);
-                    f2 = (d1 + R) / (d1 - d2);
-                }
-                else if (d1 > d2)
-                {
-                    f1 = (d1 + R) / (d1 - d2);
-                    f2 = (d1 - R) / (d1 - d2);
-                }
-                f1 = std::clamp(f1, 0.0, 1.0);
-                f2 = std::clamp(f2, 0.0, 1.0);
-
-                const Vector3T<double> Seg = P.SegEnd - P.SegStart;
-                const double           Len = P.FracEnd - P.FracStart;
-                Stack.PushBack(PieceT{ Far, P.FracStart + f2 * Len, P.FracEnd, P.SegStart + Seg * f2, P.SegEnd });
-                Stack.PushBack(PieceT{ Near, P.FracStart, P.FracStart + f1 * Len, P.SegStart, P.SegStart + Seg * f1 });
-                break;
-            }
-        }
+        TreeT Tree{ *this, Params, Result };
+        WalkSegment<const NodeT*>(RootNode, Params.Start, Params.Ray, Margin, Result, Tree);
     }
 
     // The box that the brush's axis-aligned sides bound, when it has all six. Every test of a
