@@ -223,9 +223,9 @@ void ServerT::Sleep(double Seconds)
 
 bool ServerT::ReadDatagrams()
 {
+    NetDataT InData;   // one buffer for all of them: a datagram costs no allocation
     for (uint32_t Nr = 0; Nr < MaxDatagramsPerFrame; Nr++)
     {
-        NetDataT    InData;
         NetAddressT Sender(0, 0, 0, 0, 0);
         try
         {
