@@ -267,6 +267,10 @@ void ClientStateInGameT::WatchSilence(float FrameTime)
 
 void ClientStateInGameT::ReadDatagrams()
 {
+    // The server sends about twenty packets a second and the client looks every frame: most
+    // frames find nothing, which one call tells.
+    if (!HasPendingInput(Client.Socket)) return;
+
     for (uint32_t Nr = 0; Nr < MaxDatagramsPerFrame; Nr++)
     {
         NetDataT    InData;

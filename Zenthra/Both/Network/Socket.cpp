@@ -1,6 +1,7 @@
 #include "Both/Network/Socket.hpp"
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -106,4 +107,14 @@ SocketResultT ReceiveDatagram(SOCKET Socket, std::span<char> Buffer, NetAddressT
     if (AddrLen >= sizeof(sockaddr_in)) From = ToNetAddress(Addr);
     if (size_t(Got) > Buffer.size()) return {WSAEMSGSIZE, Buffer.size()};
     return {0, size_t(Got)};
+}
+
+bool HasPendingInput(SOCKET Socket)
+{
+    // Errors, hang-ups and closed handles are always reported in revents, but poll skips a
+    // negative one. A failed or interrupted poll leaves the answer to the receive.
+    if (Socket < 0) return true;
+    pollfd    Poll{ Socket, POLLIN, 0 };
+    const int Result = poll(&Poll, 1, 0);
+    return Result < 0 || (Result > 0 && Poll.revents != 0);
 }

@@ -34,4 +34,9 @@ SocketResultT SendDatagram(SOCKET Socket, std::span<const char> Data, const NetA
 // Other failures leave From at 0.0.0.0:0.
 SocketResultT ReceiveDatagram(SOCKET Socket, std::span<char> Buffer, NetAddressT& From);
 
+// Whether a receive would return at once with something: a datagram, a queued report, or the
+// error of a bad socket. False only for a good socket with nothing waiting; nothing is taken.
+// One cheap call, for readers that find their socket empty in most frames.
+bool HasPendingInput(SOCKET Socket);
+
 #endif

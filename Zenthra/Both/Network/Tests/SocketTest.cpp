@@ -137,6 +137,33 @@ TEST_F(LoopbackPairT, SendToClosedPortReportsConnectionReset)
     EXPECT_EQ(ReceiveError(Msg, A), WSAEWOULDBLOCK);
 }
 
+// What the check sees is what the next receive gets, and the check takes none of it.
+TEST_F(LoopbackPairT, PendingInputIsADatagramAReportOrABadSocket)
+{
+    EXPECT_FALSE(HasPendingInput(A));
+
+    NetDataT Msg;
+    Msg.WriteString("ping");
+    Msg.Send(B, Loopback(LocalPort(A)));
+    ASSERT_TRUE(WaitReadable(A));
+    EXPECT_TRUE(HasPendingInput(A));
+    EXPECT_TRUE(HasPendingInput(A));
+    EXPECT_EQ(Msg.Receive(A), Loopback(LocalPort(B)));
+    EXPECT_FALSE(HasPendingInput(A));
+
+    const SOCKET   Closed     = WinSock.GetUDPSocket(0);
+    const uint16_t ClosedPort = LocalPort(Closed);
+    closesocket(Closed);
+    Msg.Send(A, Loopback(ClosedPort));
+    ASSERT_TRUE(WaitReadable(A));
+    EXPECT_TRUE(HasPendingInput(A));
+    EXPECT_EQ(ReceiveError(Msg, A), WSAECONNRESET);
+    EXPECT_FALSE(HasPendingInput(A));
+
+    // A bad handle is left to the receive, which names its error.
+    EXPECT_TRUE(HasPendingInput(INVALID_SOCKET));
+}
+
 TEST_F(LoopbackPairT, OversizeDatagrams)
 {
     // Larger than any UDP datagram: the send fails.
