@@ -6,6 +6,7 @@
 #include "ConFunc.hpp"
 #include "ConVar.hpp"
 #include "ConVarLua.hpp"
+#include "InstructionGuard.hpp"
 #include "StandardLuaLibs.hpp"
 
 #include <lua.hpp>
@@ -103,6 +104,17 @@ namespace
         return 0;
     }
 
+    // Calls the compiled command on top of L, bounded when it runs on behalf of a guarded script.
+    // It runs on the interpreter's own thread even then, so that Lua's limit of nested C calls
+    // holds for commands that run commands.
+    int CallCommand(lua_State* L)
+    {
+        if (!zn::InstructionGuardT::IsAnyRunning()) return lua_pcall(L, 0, 0, 0);
+
+        const zn::InstructionGuardT Guard(L, zn::InstructionGuardT::OnBehalfBudget());
+        return lua_pcall(L, 0, 0, 0);
+    }
+
     ConFuncT ConFunc_help("help", zn::ConsoleHelp, 0x1, "Provides help on the given function or variable.");
     ConFuncT ConFunc_list("list", zn::ConsoleList, 0x1, "Lists all console functions and variables, or only those matching a given prefix.");
 }
@@ -114,6 +126,7 @@ ConsoleInterpreterImplT::ConsoleInterpreterImplT()
     lua_State* L = LuaState;
 
     zn::OpenStandardLuaLibs(L);
+    zn::InstructionGuardT::RegisterXPCall(L);
     RegisterConsoleLuaLib(L);
 
     lua_getglobal(L, "_G");
@@ -242,11 +255,15 @@ ConVarT* ConsoleInterpreterImplT::FindVar(const std::string& Name)
     return FindByName(RegisteredVars, Name);
 }
 
+// A command that a guarded script runs (through "ci", or a console function that it called) is
+// bounded as the script is: an endless loop in it fails the command, and the script goes on
+// under its own guard. The user's own commands, config files and the remote console run
+// unbounded.
 bool ConsoleInterpreterImplT::RunCommand(const std::string& Input)
 {
     lua_State* L = LuaState;
 
-    if (luaL_loadstring(L, Input.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0) return true;
+    if (luaL_loadstring(L, Input.c_str()) == 0 && CallCommand(L) == 0) return true;
 
     const char* Message = lua_tostring(L, -1);
     zn::Console->Print(std::string(Message ? Message : "Unknown error.") + "\n");

@@ -4,7 +4,6 @@
 #include "GuiSys/EditWindow.hpp"
 #include "GuiSys/GuiLuaMethods.hpp"
 #include "GuiSys/GuiMan.hpp"
-#include "GuiSys/InstructionGuard.hpp"
 #include "GuiSys/ListBox.hpp"
 #include "GuiSys/LuaCall.hpp"
 #include "GuiSys/ModelWindow.hpp"
@@ -13,6 +12,7 @@
 
 #include "Console/Console.hpp"
 #include "Console/ConsoleInterpreterLuaLib.hpp"
+#include "Console/InstructionGuard.hpp"
 #include "Console/ConsoleLuaLib.hpp"
 #include "Console/StandardLuaLibs.hpp"
 #include "MaterialSystem/Mesh.hpp"
@@ -36,7 +36,7 @@ namespace
 {
     // The main chunk of a script is not bounded by the Part's per-call limit (building a large
     // GUI takes many instructions), but an endless loop in it must not hang the engine.
-    constexpr int MaxInstructionsInMainChunk = 10000000;
+    constexpr long MaxInstructionsInMainChunk = 10000000;
 }
 
 GuiImplT::GuiImplT(const std::string& ScriptNameOrCode, bool IsInlineCode)
@@ -79,7 +79,7 @@ void GuiImplT::CreateLuaState()
     lua_State* const L = LuaState;
 
     zn::OpenStandardLuaLibs(L);
-    lua_register(L, "xpcall", InstructionGuardT::XPCall);
+    zn::InstructionGuardT::RegisterXPCall(L);
     RegisterConsoleLuaLib(L);
     RegisterConsoleInterpreterLuaLib(L);
 
@@ -120,11 +120,8 @@ void GuiImplT::RunScript(const std::string& ScriptNameOrCode, bool IsInlineCode)
 
     if (Result == 0)
     {
-        {
-            const InstructionGuardT Guard(L, L, MaxInstructionsInMainChunk);
-            Result = lua_pcall(L, 0, 0, 0);
-        }
-        lua_sethook(L, nullptr, 0, 0);
+        const zn::InstructionGuardT Guard(L, MaxInstructionsInMainChunk);
+        Result = lua_pcall(L, 0, 0, 0);
     }
 
     if (Result != 0)

@@ -2,12 +2,12 @@
 // and results, each in a thread of its own, and the coroutines that wait.
 #include "GuiSys/GuiImpl.hpp"
 
-#include "GuiSys/InstructionGuard.hpp"
 #include "GuiSys/LuaCall.hpp"
 #include "GuiSys/Window.hpp"
 #include "GuiSys/WindowLua.hpp"
 
 #include "Console/Console.hpp"
+#include "Console/InstructionGuard.hpp"
 
 #include <lua.hpp>
 
@@ -29,11 +29,11 @@ namespace
     // thread there, beyond the few slots that Lua guarantees.
     constexpr int StackSlotsPerCall = 8;
 
-    // Resumes Thread (a thread of L) for one guarded run of at most MaxInstructionsPerResume
-    // instructions, which the script cannot prolong by catching the error.
-    int ResumeGuarded(lua_State* L, lua_State* Thread, int NumArgs)
+    // Resumes Thread for one guarded run of at most MaxInstructionsPerResume instructions, which
+    // the script cannot prolong by catching the error.
+    int ResumeGuarded(lua_State* Thread, int NumArgs)
     {
-        const InstructionGuardT Guard(L, Thread, GuiImplT::MaxInstructionsPerResume);
+        const zn::InstructionGuardT Guard(Thread, GuiImplT::MaxInstructionsPerResume);
         return lua_resume(Thread, NumArgs);
     }
 
@@ -195,7 +195,7 @@ bool GuiImplT::CallLuaFuncCore(const std::string& Description, int NumFixedArgs,
     }
 
     CallDepth++;
-    const int Status = ResumeGuarded(L, Thread, NumFixedArgs + NumArgs);
+    const int Status = ResumeGuarded(Thread, NumFixedArgs + NumArgs);
     CallDepth--;
 
     bool Result = false;
@@ -269,7 +269,7 @@ void GuiImplT::RunPendingCoroutines(float t)
         lua_settop(Thread, lua_status(Thread) == LUA_YIELD ? 0 : lua_gettop(Thread));
 
         CallDepth++;
-        const int Status = ResumeGuarded(L, Thread, Entry.NumParams);
+        const int Status = ResumeGuarded(Thread, Entry.NumParams);
         CallDepth--;
 
         if (Status == LUA_YIELD)

@@ -1,6 +1,7 @@
 #include "GuiSys/GuiImpl.hpp"
 #include "GuiSys/GuiManImpl.hpp"
 #include "GuiSys/Tests/ScriptGuiTest.hpp"
+#include "GuiSys/Tests/ScriptPlaces.hpp"
 
 #include "Window/KeyboardEvent.hpp"
 #include "Window/MouseEvent.hpp"
@@ -291,19 +292,10 @@ TEST_F(GuiImplTest, TheInstructionLimitStopsOneResumeNotTheWorkSplitByWaits)
     EXPECT_EQ(Log(*Gui), "split 4000");
 }
 
-// The places where the engine runs script code of a GUI: a loop is put between Before and After.
-namespace
-{
-    const struct { const char* Place; const char* Before; const char* After; } ScriptPlaces[] = {
-        { "main chunk", "",                          "" },
-        { "OnInit",     "function root:OnInit() ",  " end" },
-        { "OnFrame",    "function root:OnFrame() ", " end" },
-        { "thread",     "gui:thread(function() ",   " end)" },
-    };
-}
-
-// Catching the instruction-count error does not prolong the call: every place where the engine
-// runs script code ends with the error, and the GUI works on afterwards.
+// Neither catching the instruction-count error nor nesting calls prolongs the call: every place
+// where the engine runs script code ends with the error, and the GUI works on afterwards. Each
+// nested coroutine or callback below runs within the bound, but together they would run for
+// ages if each had a budget of its own.
 TEST_F(GuiImplTest, ScriptsCannotCatchTheInstructionLimit)
 {
     const std::string Loops[] = {
@@ -312,6 +304,11 @@ TEST_F(GuiImplTest, ScriptsCannotCatchTheInstructionLimit)
         "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
         "local co = coroutine.wrap(function() while true do pcall(function() while true do end end) end end) "
         "while true do pcall(co) end",
+        "local function f(d) if d == 0 then for i = 1, 9000 do end return end "
+        "for i = 1, 1000 do coroutine.wrap(f)(d - 1) end end f(4)",
+        "function a:OnMouseEnter() for i = 1, 1000 do gui:setMousePos(120, 120) gui:setMousePos(20, 20) end end "
+        "function b:OnMouseEnter() for i = 1, 1000 do gui:setMousePos(20, 20) gui:setMousePos(120, 120) end end "
+        "gui:setMousePos(20, 20)",
     };
 
     for (const auto& Place : ScriptPlaces)
@@ -347,7 +344,8 @@ TEST_F(GuiImplTest, ScriptsCannotTakeTheEnginesMemory)
     }
 }
 
-// The guard's own xpcall gives the results of the standard one.
+// The guard's own xpcall gives the results of the standard one, in a call of the engine (under
+// the guard) and outside of one.
 TEST_F(GuiImplTest, XPCallGivesResultsOrWhatTheHandlerMakesOfTheError)
 {
     auto Gui = Make(Tree);
@@ -357,7 +355,16 @@ TEST_F(GuiImplTest, XPCallGivesResultsOrWhatTheHandlerMakesOfTheError)
         { "xpcall(function() error('x', 0) end, function(m) error('y') end)",      "false error in error handling" },
     };
     for (const auto& c : Cases)
-        EXPECT_EQ(Eval(*Gui, "table.concat({ tostring(select(1, " + std::string(c.Call) + ")), select(2, " + c.Call + ") }, ' ')"), c.Expected) << c.Call;
+    {
+        const std::string Results = "table.concat({ tostring(select(1, " + std::string(c.Call) + ")), select(2, " + c.Call + ") }, ' ')";
+        EXPECT_EQ(Eval(*Gui, Results), c.Expected) << c.Call;
+
+        std::string Guarded;
+        ASSERT_EQ(Run(*Gui, "function Results() return " + Results + " end"), "");
+        EXPECT_TRUE(Gui->CallLuaFunc("Results", ">S", &Guarded));
+        EXPECT_EQ(Guarded, c.Expected) << c.Call;
+    }
+    EXPECT_TRUE(Contains(Run(*Gui, "xpcall(print)"), "bad argument #2 to 'xpcall'"));
 }
 
 TEST_F(GuiImplTest, MouseMovesClampAndTellWindowsWhenTheMouseEntersAndLeaves)

@@ -1,0 +1,74 @@
+#ifndef ZN_CONSOLE_INSTRUCTION_GUARD_HPP
+#define ZN_CONSOLE_INSTRUCTION_GUARD_HPP
+
+struct lua_State;
+struct lua_Debug;
+
+namespace zn
+{
+    // Bounds one call of the engine into a script: every instruction that Root (the thread that
+    // the engine resumes or calls) and the coroutines made from it run is counted, and at the
+    // budget's end the call fails with the instruction-count error.
+    //
+    // The script cannot catch that error for good: from then on until the guard ends, every
+    // instruction of the state raises it again. A pcall inside the script returns, and the next
+    // instruction of its caller raises the error once more, until it reaches the engine's resume
+    // or pcall.
+    //
+    // Guards nest, also across Lua states (a script that makes the engine call into a script
+    // again, or run a console command): the inner call is counted against the budget of the
+    // outer one, so that nesting cannot multiply it. Code run on behalf of a guarded call in
+    // another state draws on a second budget of that call's (OnBehalfBudget), so that the
+    // console's commands are not cut off at a callback's short budget. Single-threaded, like the
+    // engine; the guard restores Root's previous hook when it ends.
+    class InstructionGuardT
+    {
+    public:
+        // Runs of at most MaxInstructions, and no more than an outer guard has left.
+        InstructionGuardT(lua_State* Root, long MaxInstructions);
+
+        // Runs that draw on *Budget, a budget that outlives the guard (see OnBehalfBudget).
+        InstructionGuardT(lua_State* Root, long* Budget);
+
+        ~InstructionGuardT();
+
+        InstructionGuardT(const InstructionGuardT&) = delete;
+        InstructionGuardT& operator=(const InstructionGuardT&) = delete;
+
+        // Whether code runs now on behalf of a guarded call.
+        static bool IsAnyRunning() { return Innermost != nullptr; }
+
+        // The budget that the whole chain of the running guards shares for code run on its
+        // behalf in other Lua states; it is MaxOnBehalfInstructions when the outermost guard
+        // starts. Only while IsAnyRunning.
+        static long* OnBehalfBudget();
+        static constexpr long MaxOnBehalfInstructions = 10000000;
+
+        // The "xpcall" of a guarded state: the same results, but while a guard runs the message
+        // handler runs where the guard reaches it. Register it with RegisterXPCall.
+        static void RegisterXPCall(lua_State* L);
+
+    private:
+        static void CountHook(lua_State* L, lua_Debug*);
+        static int  XPCall(lua_State* L);
+        static bool IsGuarding(lua_State* L);
+
+        lua_State* const         Root;
+        const void* const        Registry;   // tells the threads of Root's state from others
+        InstructionGuardT* const Outer;
+        long                     Own;        // the budget of a guard made with MaxInstructions
+        long* const              Budget;     // the budget that this guard's instructions use up
+        const long               StartBudget;
+        const bool               ChargesOuter;
+        long                     OnBehalf = MaxOnBehalfInstructions;
+        bool                     Expired  = false;
+
+        void (*const OldHook)(lua_State*, lua_Debug*);
+        const int OldMask;
+        const int OldCount;
+
+        static InstructionGuardT* Innermost;
+    };
+}
+
+#endif
