@@ -9,6 +9,7 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using namespace zn::BitmapCodecs;
@@ -112,8 +113,10 @@ namespace
     // The bytes of entropy-coded data from offset Start (just after the first scan's header) to
     // the end-of-image marker: the marker segments between the scans of a progressive file and
     // whatever follows the end of the image do not count. A file without that marker counts to
-    // its end. The file is left at offset Resume.
-    uint64_t GetEntropyDataSize(zn::FileSys::InFileI& File, uint64_t Start, int32_t Resume)
+    // its end. Counting stops once Enough bytes are found, so a sound file is read only as far
+    // as its size needs; a file that has too few is counted whole. The file is left at offset
+    // Resume.
+    uint64_t CountEntropyData(zn::FileSys::InFileI& File, uint64_t Start, int32_t Resume, uint64_t Enough)
     {
         enum class StateT { Data, Marker, Between, Length1, Length2, Skip };
 
@@ -125,14 +128,24 @@ namespace
 
         if (Start > INT32_MAX || !File.Seek(int32_t(Start), zn::FileSys::FROM_BEGINNING)) throw BitmapT::LoadErrorT();
 
-        for (uint32_t n; (n = File.Read(Buffer, sizeof(Buffer))) > 0 && n <= sizeof(Buffer); )
+        for (uint32_t n; Count < Enough && (n = File.Read(Buffer, sizeof(Buffer))) > 0 && n <= sizeof(Buffer); )
             for (uint32_t i = 0; i < n; i++)
             {
+                // Runs of data and of stray bytes between segments end only at the next 0xFF.
+                if (State == StateT::Data || State == StateT::Between)
+                {
+                    const void*    Mark = std::memchr(Buffer + i, 0xFF, n - i);
+                    const uint32_t Next = Mark ? uint32_t(static_cast<const char*>(Mark) - Buffer) : n;
+                    if (State == StateT::Data) Count += Next - i;
+                    i = Next;
+                    if (!Mark) break;
+                    State = StateT::Marker;
+                    continue;
+                }
+
                 const uint8_t b = uint8_t(Buffer[i]);
                 switch (State)
                 {
-                    case StateT::Data:    if (b == 0xFF) State = StateT::Marker; else Count++; break;
-                    case StateT::Between: if (b == 0xFF) State = StateT::Marker; break;   // stray bytes libjpeg skips
                     case StateT::Marker:
                         if (b == 0xFF) break;                                              // fill byte
                         if (b == 0x00 || (b >= 0xD0 && b <= 0xD7)) { Count += 2; State = StateT::Data; break; }
@@ -154,6 +167,7 @@ namespace
                         if (Left == 0) State = IsScan ? StateT::Data : StateT::Between;
                         break;
                     }
+                    case StateT::Data: case StateT::Between: break;
                 }
             }
     End:
@@ -196,8 +210,9 @@ void zn::BitmapCodecs::LoadJpeg(FileSys::InFileI& File, BitmapT& Bmp)
     const int32_t  Pos      = File.Tell();
     if (Pos < 0) throw BitmapT::LoadErrorT();
     const uint64_t Consumed = uint64_t(Pos) - std::min<uint64_t>(uint64_t(Pos), Info->src->bytes_in_buffer);
-    const uint64_t DataBits = 8 * GetEntropyDataSize(File, Consumed, Pos);
+    const uint64_t Needed   = (Blocks * MinBitsPerBlock + 7) / 8;
     const bool     Trusted  = Info->arith_code && uint64_t(Info->image_width) * Info->image_height <= MaxArithmeticPixelsOfAnyFile;
+    const uint64_t DataBits = Trusted ? 0 : 8 * CountEntropyData(File, Consumed, Pos, Needed);
     if (Blocks * MinBitsPerBlock > DataBits && !Trusted)
     {
         std::fprintf(stderr, "    (The image in %s has %llu blocks of 8 x 8 pixels, more than its %llu bits of coded data can hold.)\n",
