@@ -6,6 +6,7 @@
 #include "Core/Util/NumberPrefix.hpp"
 
 #include <deque>
+#include <utility>
 
 namespace
 {
@@ -27,7 +28,7 @@ namespace
     }
 
     // An option value that is not listed is a syntax error.
-    int LookUpWord(const std::string& Word, std::initializer_list<MatSysScript::WordCodeT> Codes)
+    int LookUpWord(std::string_view Word, std::initializer_list<MatSysScript::WordCodeT> Codes)
     {
         const std::optional<int> Code = MatSysScript::FindWordCode(Word, Codes);
         if (!Code) throw TextParserT::ParseError();
@@ -71,18 +72,19 @@ void MapCompositionT::Parse(TextParserT& TP, unsigned RecursionCount)
         return new MapCompositionT(TP, *BaseDir, NoCompression, RecursionCount + 1);
     };
 
-    const std::string Token = TP.GetNextToken();
+    std::string Token = TP.GetNextToken();
+    const std::string_view Word = Token;   // compares lengths before characters
 
-    if (Token == "add" || Token == "mul" || Token == "combineNMs")
+    if (Word == "add" || Token == "mul" || Token == "combineNMs")
     {
-        Type = Token == "add" ? Add : Token == "mul" ? Mul : CombineNMs;
+        Type = Word == "add" ? Add : Word == "mul" ? Mul : CombineNMs;
         TP.AssertAndSkipToken("(");
         Child1 = SubComposition();
         TP.AssertAndSkipToken(",");
         Child2 = SubComposition();
         TP.AssertAndSkipToken(")");
     }
-    else if (Token == "hm2nm")
+    else if (Word == "hm2nm")
     {
         Type = HM2NM;
         TP.AssertAndSkipToken("(");
@@ -91,9 +93,9 @@ void MapCompositionT::Parse(TextParserT& TP, unsigned RecursionCount)
         HeightScale = zn::ReadFloatPrefix(TP.GetNextToken());
         TP.AssertAndSkipToken(")");
     }
-    else if (Token == "flipNMyAxis" || Token == "renormalize" || Token == "blue2alpha")
+    else if (Word == "flipNMyAxis" || Word == "renormalize" || Word == "blue2alpha")
     {
-        Type = Token == "flipNMyAxis" ? FlipNMyAxis : Token == "renormalize" ? Renormalize : Blue2Alpha;
+        Type = Word == "flipNMyAxis" ? FlipNMyAxis : Word == "renormalize" ? Renormalize : Blue2Alpha;
         TP.AssertAndSkipToken("(");
         Child1 = SubComposition();
         TP.AssertAndSkipToken(")");
@@ -101,7 +103,7 @@ void MapCompositionT::Parse(TextParserT& TP, unsigned RecursionCount)
     else if (!Token.empty())
     {
         Type     = Map;
-        FileName = Token;
+        FileName = std::move(Token);
     }
 
     if (RecursionCount == 0) ParseOptions(TP);
@@ -111,14 +113,15 @@ void MapCompositionT::ParseOptions(TextParserT& TP)
 {
     while (!TP.IsAtEOF())
     {
-        const std::string Token = TP.GetNextToken();
-        if (Token != ",")
+        std::string Token = TP.GetNextToken();
+        if (Token != std::string_view(","))
         {
-            TP.PutBack(Token);
+            TP.PutBack(std::move(Token));
             return;
         }
 
-        const std::string Option = TP.GetNextToken();
+        const std::string      OptionToken = TP.GetNextToken();
+        const std::string_view Option      = OptionToken;
 
         if (Option == "minFilter")
         {
@@ -194,6 +197,47 @@ MapCompositionT& MapCompositionT::operator=(const MapCompositionT& Other)
     HeightScale   = Copy.HeightScale;
     Child1        = Copy.Child1;  Copy.Child1 = nullptr;
     Child2        = Copy.Child2;  Copy.Child2 = nullptr;
+    return *this;
+}
+
+MapCompositionT::MapCompositionT(MapCompositionT&& Other) noexcept
+    : Type(Other.Type),
+      MinFilter(Other.MinFilter),
+      MagFilter(Other.MagFilter),
+      WrapS(Other.WrapS),
+      WrapT(Other.WrapT),
+      NoScaleDown(Other.NoScaleDown),
+      NoCompression(Other.NoCompression),
+      FileName(std::move(Other.FileName)),
+      BaseDir(Other.BaseDir),
+      HeightScale(Other.HeightScale),
+      Child1(std::exchange(Other.Child1, nullptr)),
+      Child2(std::exchange(Other.Child2, nullptr))
+{
+}
+
+MapCompositionT& MapCompositionT::operator=(MapCompositionT&& Other) noexcept
+{
+    if (&Other == this) return *this;
+
+    // Other may live inside this tree: take its children before releasing ours.
+    MapCompositionT* NewChild1 = std::exchange(Other.Child1, nullptr);
+    MapCompositionT* NewChild2 = std::exchange(Other.Child2, nullptr);
+    std::string      NewName   = std::move(Other.FileName);
+    Type          = Other.Type;
+    MinFilter     = Other.MinFilter;
+    MagFilter     = Other.MagFilter;
+    WrapS         = Other.WrapS;
+    WrapT         = Other.WrapT;
+    NoScaleDown   = Other.NoScaleDown;
+    NoCompression = Other.NoCompression;
+    BaseDir       = Other.BaseDir;
+    HeightScale   = Other.HeightScale;
+    Release();
+
+    FileName = std::move(NewName);
+    Child1   = NewChild1;
+    Child2   = NewChild2;
     return *this;
 }
 

@@ -30,6 +30,9 @@ public:
 
     MapCompositionT(const MapCompositionT& Other);
     MapCompositionT& operator=(const MapCompositionT& Other);
+    // A parsed composition moves into its field: the file name and the children change hands.
+    MapCompositionT(MapCompositionT&& Other) noexcept;
+    MapCompositionT& operator=(MapCompositionT&& Other) noexcept;
     ~MapCompositionT();
 
     // The text form of the tree without options, e.g. "add(a.png, b.png)"; "" for Empty.

@@ -11,7 +11,7 @@ namespace
 {
     using MatSysScript::FindWordCode;
 
-    int BlendFactorCode(const std::string& Word)
+    int BlendFactorCode(std::string_view Word)
     {
         return FindWordCode(Word, {
             { "none", MaterialT::None }, { "zero", MaterialT::Zero }, { "one", MaterialT::One },
@@ -23,7 +23,7 @@ namespace
             { "one_minus_src_alpha", MaterialT::OneMinusSrcAlpha } }).value_or(MaterialT::None);
     }
 
-    uint32_t ClipClassBits(const std::string& Word)
+    uint32_t ClipClassBits(std::string_view Word)
     {
         const std::optional<int> Bits = FindWordCode(Word, {
             { "players", MaterialT::Clip_Players }, { "monsters", MaterialT::Clip_Monsters },
@@ -69,7 +69,7 @@ MaterialT::MaterialT(const std::string& MaterialName, const std::string& BaseDir
     while (true)
     {
         const std::string Keyword = TP.GetNextToken();
-        if (Keyword == "}") break;
+        if (Keyword == std::string_view("}")) break;
         ParseEntry(Keyword, TP, BaseDir, ListOfTables);
     }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 MaterialManagerI* MaterialManager = nullptr;
 
@@ -86,9 +87,9 @@ void MaterialManagerImplT::ReadScript(const std::string& FileName, const std::st
     {
         while (!TP.IsAtEOF())
         {
-            const std::string Token = TP.GetNextToken();
+            std::string Token = TP.GetNextToken();
 
-            if (Token == "table")
+            if (Token == std::string_view("table"))
             {
                 std::unique_ptr<TableT> Table = ParseTable(TP);
 
@@ -107,14 +108,16 @@ void MaterialManagerImplT::ReadScript(const std::string& FileName, const std::st
 
             auto Material = std::make_unique<MaterialT>(Token, BaseDir, TP, VisibleTables);
 
-            if (Materials.count(Token) > 0)
+            // One search finds both a duplicate and the place of a new name.
+            const auto Place = Materials.lower_bound(Token);
+            if (Place != Materials.end() && Place->first == Token)
             {
                 std::printf("File %s, material \"%s\": duplicate definition (ignored).\n", FileName.c_str(), Token.c_str());
                 continue;
             }
 
             MaterialT* Registered = Material.get();
-            Materials[Token] = Registered;
+            Materials.emplace_hint(Place, std::move(Token), Registered);
             Material.release();
             NewMaterials.PushBack(Registered);
         }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace
 {
@@ -82,7 +83,7 @@ std::string TextParserT::GetNextToken()
 {
     if (PutBackTokens.Size() > 0)
     {
-        const std::string Token = PutBackTokens[PutBackTokens.Size() - 1];
+        std::string Token = std::move(PutBackTokens[PutBackTokens.Size() - 1]);
         PutBackTokens.DeleteBack();
         return Token;
     }
@@ -121,9 +122,10 @@ std::string TextParserT::GetNextToken()
     return std::string(&TextBuffer[p], q - p);
 }
 
-void TextParserT::PutBack(const std::string& Token)
+void TextParserT::PutBack(std::string Token)
 {
-    PutBackTokens.PushBack(Token);
+    PutBackTokens.PushBackEmpty();
+    PutBackTokens[PutBackTokens.Size() - 1] = std::move(Token);
 }
 
 std::string TextParserT::PeekNextToken()

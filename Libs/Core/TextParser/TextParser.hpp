@@ -22,7 +22,7 @@ public:
     TextParserT(const char* Input, const std::string& Delimiters, bool IsFileName, char CommentChar);
 
     std::string GetNextToken();
-    void        PutBack(const std::string& Token);
+    void        PutBack(std::string Token);   // moved onto the stack
     std::string PeekNextToken();
     void        AssertAndSkipToken(const std::string& Expected);
 

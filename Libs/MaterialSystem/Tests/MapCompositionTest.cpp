@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
     MapCompositionT Parse(const std::string& Text, const std::string& BaseDir = "Games/Test/", bool NoCompression = false)
@@ -114,4 +116,33 @@ TEST(MapCompositionT, SharesPooledBaseDirectoriesAndCopiesDeeply)
     Copy = *Copy.Child2;
     EXPECT_EQ(Copy.GetString(), "b.png");
     EXPECT_EQ(Copy.Child1, nullptr);
+}
+
+TEST(MapCompositionT, MovesHandOverTheTreeAndKeepTheOptions)
+{
+    MapCompositionT From = Parse("mul(add(a.png, b.png), c.png), wrapS clamp, noScaleDown", "Games/One/");
+    const MapCompositionT* const Children[] = {From.Child1, From.Child2};
+
+    MapCompositionT Moved(std::move(From));
+    EXPECT_EQ(Moved.Child1, Children[0]);
+    EXPECT_EQ(Moved.Child2, Children[1]);
+    EXPECT_EQ(From.Child1, nullptr);
+    EXPECT_EQ(Moved.GetString(), "mul(add(a.png, b.png), c.png)");
+    EXPECT_EQ(Moved.WrapS, MapCompositionT::Clamp);
+    EXPECT_TRUE(Moved.NoScaleDown);
+    EXPECT_EQ(Moved.GetBaseDir(), "Games/One/");
+
+    // A field that is assigned a parsed composition, and a tree assigned one of its own parts.
+    MapCompositionT Field = Parse("old.png");
+    Field = Parse("new.png, noCompression");
+    EXPECT_EQ(Field.GetString(), "new.png");
+    EXPECT_TRUE(Field.NoCompression);
+
+    Moved = std::move(*Moved.Child1);
+    EXPECT_EQ(Moved.GetString(), "add(a.png, b.png)");
+    EXPECT_EQ(Moved.Child1->GetString(), "a.png");
+    EXPECT_EQ(Moved.WrapS, MapCompositionT::Repeat);   // options belong to the outermost one only
+
+    Moved = std::move(Moved);
+    EXPECT_EQ(Moved.GetString(), "add(a.png, b.png)");
 }
