@@ -75,7 +75,7 @@ void MapCompositionT::Parse(TextParserT& TP, unsigned RecursionCount)
     std::string Token = TP.GetNextToken();
     const std::string_view Word = Token;   // compares lengths before characters
 
-    if (Word == "add" || Token == "mul" || Token == "combineNMs")
+    if (Word == "add" || Word == "mul" || Word == "combineNMs")
     {
         Type = Word == "add" ? Add : Word == "mul" ? Mul : CombineNMs;
         TP.AssertAndSkipToken("(");
@@ -183,62 +183,38 @@ MapCompositionT& MapCompositionT::operator=(const MapCompositionT& Other)
 
     // Copy first, so that a failed copy (or an Other that lives inside this tree) stays intact.
     MapCompositionT Copy(Other);
-    Release();
-
-    Type          = Copy.Type;
-    MinFilter     = Copy.MinFilter;
-    MagFilter     = Copy.MagFilter;
-    WrapS         = Copy.WrapS;
-    WrapT         = Copy.WrapT;
-    NoScaleDown   = Copy.NoScaleDown;
-    NoCompression = Copy.NoCompression;
-    FileName      = Copy.FileName;
-    BaseDir       = Copy.BaseDir;
-    HeightScale   = Copy.HeightScale;
-    Child1        = Copy.Child1;  Copy.Child1 = nullptr;
-    Child2        = Copy.Child2;  Copy.Child2 = nullptr;
+    Swap(Copy);
     return *this;
 }
 
 MapCompositionT::MapCompositionT(MapCompositionT&& Other) noexcept
-    : Type(Other.Type),
-      MinFilter(Other.MinFilter),
-      MagFilter(Other.MagFilter),
-      WrapS(Other.WrapS),
-      WrapT(Other.WrapT),
-      NoScaleDown(Other.NoScaleDown),
-      NoCompression(Other.NoCompression),
-      FileName(std::move(Other.FileName)),
-      BaseDir(Other.BaseDir),
-      HeightScale(Other.HeightScale),
-      Child1(std::exchange(Other.Child1, nullptr)),
-      Child2(std::exchange(Other.Child2, nullptr))
+    : MapCompositionT()
 {
+    Swap(Other);
 }
 
 MapCompositionT& MapCompositionT::operator=(MapCompositionT&& Other) noexcept
 {
-    if (&Other == this) return *this;
-
-    // Other may live inside this tree: take its children before releasing ours.
-    MapCompositionT* NewChild1 = std::exchange(Other.Child1, nullptr);
-    MapCompositionT* NewChild2 = std::exchange(Other.Child2, nullptr);
-    std::string      NewName   = std::move(Other.FileName);
-    Type          = Other.Type;
-    MinFilter     = Other.MinFilter;
-    MagFilter     = Other.MagFilter;
-    WrapS         = Other.WrapS;
-    WrapT         = Other.WrapT;
-    NoScaleDown   = Other.NoScaleDown;
-    NoCompression = Other.NoCompression;
-    BaseDir       = Other.BaseDir;
-    HeightScale   = Other.HeightScale;
-    Release();
-
-    FileName = std::move(NewName);
-    Child1   = NewChild1;
-    Child2   = NewChild2;
+    // Taken first: an Other inside this tree is emptied before the old tree goes with Taken.
+    MapCompositionT Taken(std::move(Other));
+    Swap(Taken);
     return *this;
+}
+
+void MapCompositionT::Swap(MapCompositionT& Other) noexcept
+{
+    std::swap(Type,          Other.Type);
+    std::swap(MinFilter,     Other.MinFilter);
+    std::swap(MagFilter,     Other.MagFilter);
+    std::swap(WrapS,         Other.WrapS);
+    std::swap(WrapT,         Other.WrapT);
+    std::swap(NoScaleDown,   Other.NoScaleDown);
+    std::swap(NoCompression, Other.NoCompression);
+    FileName.swap(Other.FileName);
+    std::swap(BaseDir,       Other.BaseDir);
+    std::swap(HeightScale,   Other.HeightScale);
+    std::swap(Child1,        Other.Child1);
+    std::swap(Child2,        Other.Child2);
 }
 
 MapCompositionT::~MapCompositionT()

@@ -61,6 +61,7 @@ private:
     void Parse(TextParserT& TP, unsigned RecursionCount);
     void ParseOptions(TextParserT& TP);
     void Release();
+    void Swap(MapCompositionT& Other) noexcept;   // every field, children and all
 };
 
 #endif
