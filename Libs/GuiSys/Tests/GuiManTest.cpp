@@ -288,14 +288,22 @@ TEST_F(GuiManTest, FontsAreCachedAndMissingOnesFallBack)
     EXPECT_EQ(Env.Renderer.GetLiveMaterialCount(), 0u);   // the fonts went with the manager
 }
 
-TEST(ConsoleByWindow, AppendsToTheWindowsText)
+namespace
 {
-    GuiTestEnvT Env;
-    TestGuiManT GuiMan(Env.Renderer);
-    TestGuiT    Gui;
-    WindowT*    W = Gui.New("out");
+    // A console on the text of a window "out" of a test GUI.
+    class ConsoleByWindowTest : public testing::Test
+    {
+    protected:
+        GuiTestEnvT      Env;
+        TestGuiManT      GuiMan{ Env.Renderer };
+        TestGuiT         Gui;
+        WindowT*         W = Gui.New("out");
+        ConsoleByWindowT Console{ W };
+    };
+}
 
-    ConsoleByWindowT Console(W);
+TEST_F(ConsoleByWindowTest, AppendsToTheWindowsText)
+{
     Console.Print("a\n");
     Console.DevPrint("b\n");
     Console.Warning("c\n");
@@ -307,14 +315,8 @@ TEST(ConsoleByWindow, AppendsToTheWindowsText)
     Nowhere.Warning("lost");
 }
 
-TEST(ConsoleByWindow, KeepsTheNewestLinesWithinItsBound)
+TEST_F(ConsoleByWindowTest, KeepsTheNewestLinesWithinItsBound)
 {
-    GuiTestEnvT Env;
-    TestGuiManT GuiMan(Env.Renderer);
-    TestGuiT    Gui;
-    WindowT*    W = Gui.New("out");
-    ConsoleByWindowT Console(W);
-
     // A flood of lines: the text stays bounded, begins with a whole line and ends with the newest.
     for (int i = 0; i < 20000; i++) Console.Warning("line " + std::to_string(i) + "\n");
     EXPECT_LE(W->Text.size(), ConsoleByWindowT::MaxTextSize);
