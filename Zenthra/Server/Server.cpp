@@ -326,18 +326,22 @@ void ServerT::SendToClients(float FrameTime)
         {
             C.GameProtocol.GetTransmitData(C.ReliableDatas, OutData.Data).Send(ServerSocket, C.ClientAddress);
         }
+        // A client's address may be one that nothing can be sent to (a forged request): it would
+        // cost a line per packet.
         catch (const GameProtocol1T::MaxMsgSizeExceeded&)
         {
-            zn::Console->Warning(FormatString("(ClientNr==%u, EntityID==%u) caught a GameProtocol1T::MaxMsgSizeExceeded exception!\n",
-                                              Nr, C.EntityID));
+            Report("sendsize", C.ClientAddress,
+                   FormatString("(ClientNr==%u, EntityID==%u) caught a GameProtocol1T::MaxMsgSizeExceeded exception!\n", Nr, C.EntityID),
+                   true);
         }
         catch (const NetDataT::WinSockAPIError& E)
         {
-            zn::Console->Warning(FormatString("caught a NetDataT::WinSockAPIError exception (error %u)!\n", E.Error));
+            Report("send", C.ClientAddress, FormatString("caught a NetDataT::WinSockAPIError exception (error %u)!\n", E.Error), true);
         }
         catch (const NetDataT::MessageLength& E)
         {
-            zn::Console->Warning(FormatString("caught a NetDataT::MessageLength exception (wanted %u, actual %u)!\n", E.Wanted, E.Actual));
+            Report("sendlength", C.ClientAddress,
+                   FormatString("caught a NetDataT::MessageLength exception (wanted %u, actual %u)!\n", E.Wanted, E.Actual), true);
         }
 
         // Sent or lost: the queued reliable messages are handed over either way.

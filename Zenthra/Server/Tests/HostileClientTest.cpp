@@ -321,6 +321,19 @@ TEST_F(ServerTest, RepeatedWarningsFromOneSenderArePrintedOnceASecond)
     EXPECT_EQ(Count(Output.GetBuffer(), "PCLP: Answer failed"), 1u) << Output.GetBuffer();
 }
 
+TEST_F(ServerTest, AClientThatCannotBeSentToCostsTheLogALineASecond)
+{
+    // A request from a forged port 0 is accepted, but no packet to that address can leave.
+    NetDataT In = Connectionless(Msg::CS0_ConnectRequestT{ "Ghost", "Trooper" });
+    Server->HandlePacket(In, NetAddressT(127, 0, 0, 8, 0));
+    ASSERT_EQ(Server->GetNrOfClients(), 1u);
+    Output.Clear();
+
+    for (int i = 0; i < 30; i++) Frame(0.05);
+    EXPECT_EQ(Count(Output.GetBuffer(), "caught a NetDataT::WinSockAPIError exception"), 2u);
+    EXPECT_EQ(Count(Output.GetBuffer(), "(19 more like this were held back)\n"), 1u);
+}
+
 TEST_F(ServerTest, PlayerNamesAreCutAndEveryLineEndsWhole)
 {
     struct CaseT { std::string Sent; std::string Kept; };
