@@ -147,7 +147,7 @@ namespace zn::Testing
         pid_t StartClient(const std::string& SoundSystem = "SoundSysVoid")
         {
             return Start({ "-runMode", "3", "-noFS", "-clWinSizeX", "640", "-clWinSizeY", "480",
-                           "-svPort", std::to_string(Port),
+                           "-svPort", std::to_string(Port), "-clPort", std::to_string(ClientPort),
                            "-clRenderer", Modules + "MaterialSystem/RendererClassicGL",
                            "-clSoundSystem", Modules + "SoundSystem/" + SoundSystem,
                            "-con", "screenSuffix = 'png'; sv_rc_password = 'pw'" });
@@ -173,6 +173,9 @@ namespace zn::Testing
         const zn::ScopedOverrideT<zn::FileSys::FileManI*> FileManScope{ zn::FileSys::FileManager, &FileMan };
         unsigned   NextPic = 0;
         const int  Port    = zn::Testing::FreeUdpPort();
+        // Not the default client port: another program on this machine may hold that one, and
+        // then every attempt to join fails at once ("Could not obtain a client socket.").
+        const int  ClientPort = zn::Testing::FreeUdpPort();
 
         // A screenshot that a program takes when its console sets cl_screenshot (ConsolePort:
         // the remote console of its local server); invalid when none came within 30 s.
@@ -245,9 +248,9 @@ namespace zn::Testing
         // middle of the window (invalid when none came). Each step waits for what the program
         // shows, not for a time: the button lights up under the cursor before the click, and
         // the click is taken when the status line below the buttons changes ("Loading ...") or
-        // the menu has gone. A motion or click that the program never saw (on a busy display
-        // clicks get lost for seconds) is given again; a click that was taken never is, and a
-        // world that does not come within the bound fails the test.
+        // the menu has gone. A motion or click that the program never saw is given again; a
+        // click that was taken never is, and a world that does not come within the bound fails
+        // the test.
         ShotT StartGame(unsigned MinBrick = 10000)
         {
             const ShotT Menu = Shoot(true);
