@@ -249,11 +249,9 @@ void GuiImplT::AddPendingCoroutine(lua_State* L, int NumParams, float WaitTime)
 
 void GuiImplT::RunPendingCoroutines(float t)
 {
+    // Called for every GUI in every frame: most have no coroutine, or one that only waits on.
     lua_State* const L = LuaState;
-    if (L == nullptr || !lua_checkstack(L, StackSlotsPerCall)) return;
-
-    lua_getfield(L, LUA_REGISTRYINDEX, LuaCall::PendingCoroutinesName);
-    const int PendingTable = lua_gettop(L);
+    if (L == nullptr || PendingCoroutines.Size() == 0 || !lua_checkstack(L, StackSlotsPerCall)) return;
 
     // Coroutines may queue new ones while they run, so entries are copied, not referenced.
     unsigned long i = 0;
@@ -282,11 +280,12 @@ void GuiImplT::RunPendingCoroutines(float t)
 
         if (Status != 0) Console->Print(LuaCall::ErrorText(Thread, -1) + "\n");
 
+        // The registry's table of pending threads lets go of the finished one.
+        lua_getfield(L, LUA_REGISTRYINDEX, LuaCall::PendingCoroutinesName);
         lua_pushnumber(L, lua_Number(Entry.ID));
         lua_pushnil(L);
-        lua_rawset(L, PendingTable);
+        lua_rawset(L, -3);
+        lua_pop(L, 1);
         PendingCoroutines.RemoveAtAndKeepOrder(i);
     }
-
-    lua_pop(L, 1);
 }
