@@ -370,7 +370,7 @@ void ClientStateInGameT::SendPacket(bool ReportFailures)
     }
 
     ReliableDatas.Clear();
-    UnreliableData = NetDataT();
+    UnreliableData.Data.Overwrite();   // its buffer serves the next frame's messages
 }
 
 void ClientStateInGameT::HandleConnectionlessPacket(NetDataT& InData)
