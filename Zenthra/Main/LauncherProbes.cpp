@@ -7,6 +7,7 @@
 #include "Both/Network/Messages.hpp"
 #include "Both/Network/NetData.hpp"
 #include "Both/Network/SocketHolder.hpp"
+#include "Both/Network/WarningLimiter.hpp"
 #include "Both/Network/WinSock.hpp"
 #include "Console/Console.hpp"
 
@@ -85,16 +86,34 @@ namespace
         return false;
     }
 
+    // Any host can answer the ping as often as it likes: each kind of line from one host is
+    // printed once a second, with the count of those held back.
+    class PingReportT
+    {
+    public:
+        explicit PingReportT(const TimerT& Timer) : Timer(Timer) {}
+
+        void Print(const char* Kind, const NetAddressT& From, const std::string& Line)
+        {
+            const std::string Text = Limiter.Pass(Kind, From, Timer.GetSecondsSinceCtor(), Line);
+            if (!Text.empty()) zn::Console->Print(Text);
+        }
+
+    private:
+        const TimerT&       Timer;
+        zn::WarningLimiterT Limiter;
+    };
+
     // What one received datagram means for the ping; true when it is the acknowledgement.
-    bool CheckAnswer(NetDataT& In, const NetAddressT& From, const NetAddressT& Server, uint32_t PacketID)
+    bool CheckAnswer(NetDataT& In, const NetAddressT& From, const NetAddressT& Server, uint32_t PacketID, PingReportT& Report)
     {
         zn::Msg::ConnectionlessHeaderT Header;
 
-        if (!(From == Server))                       zn::Console->Print("WARNING: Foreign server answer!\n");
-        else if (!IsConnectionless(In) || !Header.Read(In)) zn::Console->Print("WARNING: Ignoring alien packet!\n");
-        else if (Header.PacketID != PacketID)        zn::Console->Print("WARNING: Ignoring wrong ID packet!\n");
+        if (!(From == Server))                       Report.Print("foreign", From, "WARNING: Foreign server answer!\n");
+        else if (!IsConnectionless(In) || !Header.Read(In)) Report.Print("alien", From, "WARNING: Ignoring alien packet!\n");
+        else if (Header.PacketID != PacketID)        Report.Print("packetid", From, "WARNING: Ignoring wrong ID packet!\n");
         else if (Header.Type == zn::Msg::SC0_Ack)    return true;
-        else                                         zn::Console->Print("WARNING: Ping was not properly ACKed! Packet ignored!\n");
+        else                                         Report.Print("notacked", From, "WARNING: Ping was not properly ACKed! Packet ignored!\n");
         return false;
     }
 
@@ -155,6 +174,7 @@ void PingServer(const WinSockT& WinSock, const ProbeWaitsT& Waits)
     zn::Console->Print(FormatString("Sent ping to %s (%s)\n(awaiting acknowledgement within 5.0 seconds)...\n\n", Host.c_str(), Probe->Server.ToString()));
 
     const TimerT Timer(*Waits.Clock);
+    PingReportT  Report(Timer);
     bool         Acked = false;
 
     while (!Acked && Timer.GetSecondsSinceCtor() < PingTimeOut)
@@ -163,13 +183,13 @@ void PingServer(const WinSockT& WinSock, const ProbeWaitsT& Waits)
         try
         {
             const NetAddressT From = In.Receive(Probe->Socket);
-            Acked = CheckAnswer(In, From, Probe->Server, PacketID);
+            Acked = CheckAnswer(In, From, Probe->Server, PacketID, Report);
         }
         catch (const NetDataT::WinSockAPIError& Error)
         {
             if (Error.Error == WSAEWOULDBLOCK)   Waits.Pause();
-            else if (Error.Error == WSAEMSGSIZE) zn::Console->Print("WARNING: A response exceeds buffer size! Packet ignored!\n");
-            else                                 zn::Console->Print(FormatString("InData.Receive() returned WSA fail code %u.\n", unsigned(Error.Error)));
+            else if (Error.Error == WSAEMSGSIZE) Report.Print("msgsize", Error.Address, "WARNING: A response exceeds buffer size! Packet ignored!\n");
+            else Report.Print("receive", Error.Address, FormatString("InData.Receive() returned WSA fail code %u.\n", unsigned(Error.Error)));
         }
     }
 

@@ -40,6 +40,7 @@ namespace
         bool        Alien;      // not connection-less
         int         IDOffset;   // added to the ping's packet number
         uint8_t     Type;
+        int         Copies = 1; // sent at once
     };
 
     class LauncherProbesTest : public testing::Test
@@ -83,7 +84,7 @@ namespace
             if (A.Alien) Out.WriteLong(12345);
             else zn::Msg::WriteConnectionlessHeader(Out, PingID + uint32_t(A.IDOffset));
             Out.WriteByte(char(A.Type));
-            Out.Send(A.Foreign ? Foreigner : Server, Client);
+            for (int i = 0; i < A.Copies; i++) Out.Send(A.Foreign ? Foreigner : Server, Client);
         }
 
         // The pause of the ping: time moves on, the server reads the ping and gives the next answer.
@@ -140,6 +141,27 @@ TEST_F(LauncherProbesTest, PingIgnoresWhatIsNotItsAcknowledgement)
                                   "Ping time was 50 msec!\n"
                                   "\nPlease press any key to continue.\n");
     EXPECT_EQ(KeyWaits, 1);
+}
+
+TEST_F(LauncherProbesTest, AFloodOfWrongAnswersIsShownALineASecond)
+{
+    // 1000 answers of each kind of wrong one within 1.2 seconds, then the acknowledgement.
+    for (int i = 0; i < 10; i++)
+        for (const AnswerT A : { AnswerT{true, false, 0, zn::Msg::SC0_Ack, 100}, AnswerT{false, false, 1, zn::Msg::SC0_Ack, 100},
+                                 AnswerT{false, false, 0, zn::Msg::SC0_Nack, 100} })
+            Answers.push_back(A);
+    for (int i = 0; i < 90; i++) Answers.push_back({false, false, 1, zn::Msg::SC0_Ack});   // one every 10 ms
+    Answers.push_back({false, false, 0, zn::Msg::SC0_Ack});
+    PingServer(WinSock, Waits());
+
+    EXPECT_EQ(Output.GetBuffer(), PingHeader(PortOf(Server)) +
+                                  "WARNING: Foreign server answer!\n"
+                                  "WARNING: Ignoring wrong ID packet!\n"
+                                  "WARNING: Ping was not properly ACKed! Packet ignored!\n"
+                                  "WARNING: Ignoring wrong ID packet!\n"
+                                  "(1070 more like this were held back)\n"
+                                  "Ping time was 1210 msec!\n"
+                                  "\nPlease press any key to continue.\n");
 }
 
 TEST_F(LauncherProbesTest, PingExpiresAfterFiveSecondsAlsoAfterAWrongAnswer)
