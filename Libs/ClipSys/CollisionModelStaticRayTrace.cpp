@@ -23,11 +23,11 @@ namespace zn::ClipSys
         // The ray as every polygon test of one trace reads it.
         struct RayT
         {
-            Vector3T<double> Start, Dir;
-            uint32_t         ClipMask;
-            unsigned long    Query;
+            Vector3T<double>          Start, Dir;
+            uint32_t                  ClipMask;
+            unsigned long             Query;
             PackedRayTreeT::HalfLineT Line;
-            LineT            Plucker;
+            LineT                     Plucker;
         };
 
         // The polygons of one packed node in list order, as the general trace tests them. A
@@ -36,8 +36,8 @@ namespace zn::ClipSys
         // mark, which is kept (and read) only for polygons that several nodes list. False once
         // the trace is spent.
         bool TracePackedPolygons(const PackedRayTreeT& Tree, const PackedRayTreeT::NodeT& Node, const RayT& Ray,
-                           const ArrayT<CollisionModelStaticT::PolygonT>& ModelPolys, const ArrayT<Vector3T<double>>& Vertices,
-                           TraceHitT& Result)
+                                 const ArrayT<CollisionModelStaticT::PolygonT>& ModelPolys, const ArrayT<Vector3T<double>>& Vertices,
+                                 TraceHitT& Result)
         {
             if (!Ray.Line.Meets(Node.EntriesBox)) return true;
 

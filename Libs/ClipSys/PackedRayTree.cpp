@@ -1,3 +1,5 @@
+// The packed copy of a static collision model that ray traces walk: built once, in the order of
+// the model's own tree and lists, so that a walk of it meets the elements as a walk of the model does.
 #include "PackedRayTree.hpp"
 #include "TraceMath.hpp"
 
