@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/select.h>
 #include <sys/socket.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -53,6 +57,15 @@ namespace
         SOCKET        B = WinSock.GetUDPSocket(0);
         SocketHolderT HoldA{A};
         SocketHolderT HoldB{B};
+
+        // A loopback port that was just in use and is closed now: sends to it are refused.
+        uint16_t FreshClosedPort()
+        {
+            const SOCKET   Closed = WinSock.GetUDPSocket(0);
+            const uint16_t Port   = LocalPort(Closed);
+            closesocket(Closed);
+            return Port;
+        }
     };
 }
 
@@ -118,9 +131,7 @@ TEST_F(LoopbackPairT, SendAndReceiveOneDatagram)
 // send to another peer while the report is pending is not disturbed by it.
 TEST_F(LoopbackPairT, SendToClosedPortReportsConnectionReset)
 {
-    const SOCKET   Closed     = WinSock.GetUDPSocket(0);
-    const uint16_t ClosedPort = LocalPort(Closed);
-    closesocket(Closed);
+    const uint16_t ClosedPort = FreshClosedPort();
 
     NetDataT Msg;
     Msg.WriteString("anyone there?");
@@ -151,9 +162,7 @@ TEST_F(LoopbackPairT, PendingInputIsADatagramAReportOrABadSocket)
     EXPECT_EQ(Msg.Receive(A), Loopback(LocalPort(B)));
     EXPECT_FALSE(HasPendingInput(A));
 
-    const SOCKET   Closed     = WinSock.GetUDPSocket(0);
-    const uint16_t ClosedPort = LocalPort(Closed);
-    closesocket(Closed);
+    const uint16_t ClosedPort = FreshClosedPort();
     Msg.Send(A, Loopback(ClosedPort));
     ASSERT_TRUE(WaitReadable(A));
     EXPECT_TRUE(HasPendingInput(A));
@@ -162,6 +171,43 @@ TEST_F(LoopbackPairT, PendingInputIsADatagramAReportOrABadSocket)
 
     // A bad handle is left to the receive, which names its error.
     EXPECT_TRUE(HasPendingInput(INVALID_SOCKET));
+}
+
+// A report and a datagram that wait together are each received once, whether or not a send in
+// between took the socket's pending error; then the socket is empty.
+TEST_F(LoopbackPairT, AReportAndADatagramWaitingTogetherAreEachReceivedOnce)
+{
+    for (const bool SendInBetween : {false, true})
+    {
+        const uint16_t ClosedPort = FreshClosedPort();
+
+        NetDataT Out;
+        Out.WriteString("data");
+        Out.Send(A, Loopback(ClosedPort));
+        ASSERT_TRUE(WaitReadable(A));
+        if (SendInBetween)
+        {
+            Out.Send(A, Loopback(LocalPort(B)));
+            ASSERT_TRUE(WaitReadable(B));
+            NetDataT().Receive(B);
+        }
+        Out.Send(B, Loopback(LocalPort(A)));
+
+        std::vector<std::string> Got;
+        for (int i = 0; i < 3; i++)
+        {
+            NetDataT    In;
+            NetAddressT From(0, 0, 0, 0, 0);
+            const uint32_t Error = ReceiveError(In, A, &From);
+            if (Error == 0) Got.push_back(In.ReadString());
+            else if (Error == WSAECONNRESET) Got.push_back(std::string("reset ") + From.ToString());
+            else Got.push_back("error " + std::to_string(Error));
+        }
+        std::sort(Got.begin(), Got.begin() + 2);
+        const std::vector<std::string> Expected = {"data", std::string("reset ") + Loopback(ClosedPort).ToString(),
+                                                   "error " + std::to_string(WSAEWOULDBLOCK)};
+        EXPECT_EQ(Got, Expected) << (SendInBetween ? "a send took the pending error" : "the error pending");
+    }
 }
 
 TEST_F(LoopbackPairT, OversizeDatagrams)
