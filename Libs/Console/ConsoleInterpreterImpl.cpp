@@ -120,10 +120,11 @@ namespace
 }
 
 ConsoleInterpreterImplT::ConsoleInterpreterImplT()
-    : LuaState(luaL_newstate())
+    : LuaState(Memory.NewState())
 {
     if (LuaState == nullptr) throw std::bad_alloc();
     lua_State* L = LuaState;
+    Memory.SetState(L);
 
     zn::OpenStandardLuaLibs(L);
     zn::InstructionGuardT::RegisterXPCall(L);
@@ -152,6 +153,7 @@ ConsoleInterpreterImplT::ConsoleInterpreterImplT()
     lua_pushcfunction(L, MediatorNewIndex);
     lua_setfield(L, -2, "__newindex");
     lua_setmetatable(L, -2);
+    Memory.SetBaseline();
 }
 
 ConsoleInterpreterImplT::~ConsoleInterpreterImplT()
@@ -256,17 +258,23 @@ ConVarT* ConsoleInterpreterImplT::FindVar(const std::string& Name)
 }
 
 // A command that a guarded script runs (through "ci", or a console function that it called) is
-// bounded as the script is: an endless loop in it fails the command, and the script goes on
-// under its own guard. The user's own commands, config files and the remote console run
-// unbounded.
+// bounded as the script is: an endless loop in it, or more memory than ConsoleMemoryT allows,
+// fails the command, and the script goes on under its own guard. The user's own commands, config
+// files and the remote console run unbounded.
 bool ConsoleInterpreterImplT::RunCommand(const std::string& Input)
 {
     lua_State* L = LuaState;
+    const bool OnBehalfOfScript = zn::InstructionGuardT::IsAnyRunning();
+    const bool Succeeded = luaL_loadstring(L, Input.c_str()) == 0 && CallCommand(L) == 0;
 
-    if (luaL_loadstring(L, Input.c_str()) == 0 && CallCommand(L) == 0) return true;
+    if (!Succeeded)
+    {
+        const char* Message = lua_tostring(L, -1);
+        zn::Console->Print(std::string(Message ? Message : "Unknown error.") + "\n");
+        lua_pop(L, 1);
+    }
 
-    const char* Message = lua_tostring(L, -1);
-    zn::Console->Print(std::string(Message ? Message : "Unknown error.") + "\n");
-    lua_pop(L, 1);
-    return false;
+    // What the user's own commands leave in the state counts as theirs.
+    if (!OnBehalfOfScript) Memory.SetBaseline();
+    return Succeeded;
 }

@@ -2,6 +2,7 @@
 #define ZN_CONSOLE_CONSOLE_INTERPRETER_IMPL_HPP
 
 #include "ConsoleInterpreter.hpp"
+#include "ConsoleMemory.hpp"
 
 struct lua_State;
 
@@ -38,6 +39,7 @@ public:
     static void PushGlobalsTable(lua_State* L);
 
 private:
+    zn::ConsoleMemoryT Memory;   // outlives the state
     lua_State*        LuaState;
     ArrayT<ConVarT*>  RegisteredVars;
     ArrayT<ConFuncT*> RegisteredFuncs;

@@ -38,6 +38,9 @@ namespace zn
         // Whether code runs now on behalf of a guarded call.
         static bool IsAnyRunning() { return Innermost != nullptr; }
 
+        // Whether the innermost running guard is one of L's state: L's code runs, bounded.
+        static bool IsGuarding(lua_State* L);
+
         // The budget that the whole chain of the running guards shares for code run on its
         // behalf in other Lua states; it is MaxOnBehalfInstructions when the outermost guard
         // starts. Only while IsAnyRunning.
@@ -51,7 +54,6 @@ namespace zn
     private:
         static void CountHook(lua_State* L, lua_Debug*);
         static int  XPCall(lua_State* L);
-        static bool IsGuarding(lua_State* L);
 
         lua_State* const         Root;
         const void* const        Registry;   // tells the threads of Root's state from others

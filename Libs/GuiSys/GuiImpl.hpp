@@ -2,7 +2,7 @@
 #define ZN_GUISYS_GUIIMPL_HPP
 
 #include "GuiSys/Gui.hpp"
-#include "GuiSys/LuaMemoryBudget.hpp"
+#include "Console/LuaMemoryBudget.hpp"
 #include "GuiSys/WindowHost.hpp"
 
 #include "Core/Templates/Array.hpp"

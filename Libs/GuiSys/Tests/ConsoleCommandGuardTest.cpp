@@ -113,41 +113,49 @@ namespace
     };
 }
 
-// Wherever a GUI runs a hostile command, the command fails with the instruction-count error and
-// the script gets control back; a pcall, xpcall or coroutine in the command does not prolong it.
+// Wherever a GUI runs a hostile command, the command fails and the script gets control back: an
+// endless loop meets the instruction-count error (a pcall, xpcall or coroutine in the command
+// does not prolong it), and a command that would take the engine's memory Lua's memory error.
+// The user may run the long commands.
 TEST_F(ConsoleCommandGuardTest, CommandsOfScriptsAreBounded)
 {
     const zn::TempDirT Dir("zn_cmdguard");
     WriteFile(Dir / "Spin.lua", "while true do end");
     ASSERT_TRUE(Interpreter.RunCommand("function ggSpin() while true do end end"));   // the user's own function
 
-    const std::string Commands[] = {
-        "while true do end",
-        "while true do pcall(function() while true do end end) end",
-        "while true do xpcall(function() while true do end end, function() while true do end end) end",
-        "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
-        "loadstring('while true do end')()",
-        "dofile('" + (Dir / "Spin.lua") + "')",
-        "ggSpin()",
-        "ggRun('while true do end')",
-        "local n = 0 for i = 1, 6000000 do n = n + 1 end",   // long, but finite: the user's may run it
+    const std::string Endless = "Instruction count exceeds predefined limit (infinite loop error).\n";
+    const std::string LongLoop = "local n = 0 for i = 1, 6000000 do n = n + 1 end";
+    const std::string LotsOfMemory = "local t = {} for i = 1, 100 do t[i] = string.rep('x', 2^20) .. i end";
+    const struct { std::string Command; std::string Error; } Commands[] = {
+        { "while true do end",                                                 Endless },
+        { "while true do pcall(function() while true do end end) end",         Endless },
+        { "while true do xpcall(function() while true do end end, function() while true do end end) end", Endless },
+        { "while true do coroutine.resume(coroutine.create(function() while true do end end)) end", Endless },
+        { "loadstring('while true do end')()",                                 Endless },
+        { "dofile('" + (Dir / "Spin.lua") + "')",                              Endless },
+        { "ggSpin()",                                                          Endless },
+        { "ggRun('while true do end')",                                        Endless },
+        { LongLoop,                                                            Endless },
+        { LotsOfMemory,                                                        "not enough memory" },
     };
 
     for (const auto& Place : ScriptPlaces)
-        for (const std::string& Command : Commands)
+        for (const auto& c : Commands)
         {
-            SCOPED_TRACE(std::string(Place.Place) + ": " + Command);
+            SCOPED_TRACE(std::string(Place.Place) + ": " + c.Command);
             Env.Output.Clear();
-            auto Gui = Make(Root + Place.Before + "Log(ci.RunCommand([==[" + Command + "]==])) Log('back')" + Place.After);
+            auto Gui = Make(Root + Place.Before + "Log(ci.RunCommand([==[" + c.Command + "]==])) Log('back')" + Place.After);
             Gui->DistributeClockTickEvents(0.1f);
 
             EXPECT_EQ(Log(*Gui), "false back");
-            EXPECT_TRUE(Contains(Output(), "Instruction count exceeds predefined limit (infinite loop error).\n")) << Output();
+            EXPECT_TRUE(Contains(Output(), c.Error)) << Output();
             EXPECT_TRUE(GoodCommandWorks(*Gui));
         }
 
-    EXPECT_TRUE(Interpreter.RunCommand("local n = 0 for i = 1, 6000000 do n = n + 1 end ggCount = n / 1000"));
+    EXPECT_TRUE(Interpreter.RunCommand(LongLoop + " ggCount = n / 1000"));
     EXPECT_EQ(Count.GetValueInt(), 6000);
+    EXPECT_TRUE(Interpreter.RunCommand(LotsOfMemory + " ggCount = #t"));
+    EXPECT_EQ(Count.GetValueInt(), 100);
 }
 
 // The commands that one call into a script runs share one budget: a callback cannot multiply it

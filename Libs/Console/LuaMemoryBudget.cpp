@@ -1,11 +1,12 @@
-#include "GuiSys/LuaMemoryBudget.hpp"
+#include "Console/LuaMemoryBudget.hpp"
 
 #include <lua.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-using namespace zn::GuiSys;
+using namespace zn;
 
 namespace
 {
@@ -29,8 +30,11 @@ void* LuaMemoryBudgetT::Allocate(void* Budget_, void* Block, size_t OldSize, siz
         return nullptr;
     }
 
-    // Shrinking always succeeds; growing must stay within the budget.
-    if (NewSize > OldSize && NewSize - OldSize > Budget.MaxBytes - Budget.UsedBytes) return nullptr;
+    if (NewSize > OldSize)
+    {
+        const size_t Growth = NewSize - OldSize;
+        if (Growth > SIZE_MAX - Budget.UsedBytes || !Budget.MayGrowTo(Budget.UsedBytes + Growth)) return nullptr;
+    }
 
     void* const NewBlock = std::realloc(Block, NewSize);
     if (NewBlock == nullptr) return nullptr;

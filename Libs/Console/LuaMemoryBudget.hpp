@@ -1,11 +1,11 @@
-#ifndef ZN_GUISYS_LUA_MEMORY_BUDGET_HPP
-#define ZN_GUISYS_LUA_MEMORY_BUDGET_HPP
+#ifndef ZN_CONSOLE_LUA_MEMORY_BUDGET_HPP
+#define ZN_CONSOLE_LUA_MEMORY_BUDGET_HPP
 
 #include <cstddef>
 
 struct lua_State;
 
-namespace zn::GuiSys
+namespace zn
 {
     // Makes a Lua state whose allocations together stay within MaxBytes: beyond that Lua raises
     // its "not enough memory" error, which ends the script call like any other error, so that a
@@ -15,6 +15,7 @@ namespace zn::GuiSys
     {
     public:
         explicit LuaMemoryBudgetT(size_t MaxBytes_) : MaxBytes(MaxBytes_) {}
+        virtual ~LuaMemoryBudgetT() = default;
 
         LuaMemoryBudgetT(const LuaMemoryBudgetT&) = delete;
         LuaMemoryBudgetT& operator=(const LuaMemoryBudgetT&) = delete;
@@ -23,6 +24,10 @@ namespace zn::GuiSys
         lua_State* NewState();
 
         size_t GetUsedBytes() const { return UsedBytes; }
+
+    protected:
+        // Whether the state may grow to NewUsedBytes in all; shrinking always succeeds.
+        virtual bool MayGrowTo(size_t NewUsedBytes) const { return NewUsedBytes <= MaxBytes; }
 
     private:
         static void* Allocate(void* Budget, void* Block, size_t OldSize, size_t NewSize);
