@@ -106,8 +106,7 @@ const char* SingleOpenGLWindowImplT::Open(const std::string& Title_, unsigned Wi
     if (const char* Error = CheckPixelFormat()) return Fail(Error);
 
     SDL_ShowWindow(Window);
-    SDL_RaiseWindow(Window);
-    SDL_SetWindowInputFocus(Window);   // nothing else gives it the focus without a window manager
+    TakeFocus();
 
     Mouse.Clear();
     if (const int Result = SDL_SetRelativeMouseMode(SDL_TRUE); Result != 0)
@@ -261,13 +260,27 @@ void SingleOpenGLWindowImplT::HandleEvent(const SDL_Event& Event)
 
         default:
         {
+            if (!MouseStarted) break;
+
             // Like an exclusive foreground device, the mouse reports only to the focused window.
-            if (!MouseStarted || !(SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS)) break;
+            // A click into the window that lacks the focus activates it, as on Windows; it is not
+            // reported, as there the device is acquired only after it.
+            if (!(SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS))
+            {
+                if (Event.type == SDL_MOUSEBUTTONDOWN) TakeFocus();
+                break;
+            }
             const MouseEventsT Events = MouseEventsFromSdl(Event, SwapButtons);
             for (unsigned i = 0; i < Events.Count; i++) Mouse.Push(Events.Events[i]);
             break;
         }
     }
+}
+
+void SingleOpenGLWindowImplT::TakeFocus()
+{
+    SDL_RaiseWindow(Window);
+    SDL_SetWindowInputFocus(Window);   // nothing else gives it the focus without a window manager
 }
 
 void SingleOpenGLWindowImplT::HandleKeyDown(const SDL_KeyboardEvent& Key)

@@ -48,6 +48,7 @@ private:
     void Resize();
     void HandleEvent(const SDL_Event& Event);
     void HandleKeyDown(const SDL_KeyboardEvent& Key);
+    void TakeFocus();
 
     std::string Title;
     unsigned Width = 0;

@@ -135,3 +135,8 @@ void FakeInputT::CloseFocusedWindow()
     Event.xclient.data.l[1] = CurrentTime;
     XSendEvent(D, Focus, False, NoEventMask, &Event);
 }
+
+void FakeInputT::FocusNothing()
+{
+    XSetInputFocus(AsDisplay(Connection), None, RevertToNone, CurrentTime);
+}

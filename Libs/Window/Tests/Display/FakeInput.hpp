@@ -28,6 +28,8 @@ public:
     void Button(unsigned Button, bool Down);       // 1 left, 2 middle, 3 right, 4 and 5 the wheel
     // Asks the window that has the input focus to close, as a window manager's close button does.
     void CloseFocusedWindow();
+    // Takes the input focus from every window, as another program may.
+    void FocusNothing();
     void Flush();
 
 private:

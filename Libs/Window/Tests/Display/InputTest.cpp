@@ -157,6 +157,32 @@ TEST_F(InputTest, MouseMotionButtonsAndWheel)
     EXPECT_EQ(SingleOpenGLWindow->GetMouseButtonsState(), 0x00);
 }
 
+// Without a window manager nothing else gives the focus back: a click into the window that
+// lost it takes it again, and only the clicks after that one reach the buffered mouse.
+TEST_F(InputTest, AClickIntoTheUnfocusedWindowGivesItTheFocus)
+{
+    X.FocusNothing();
+    X.Flush();
+    ASSERT_TRUE(PumpMessagesUntil([](bool) { return SDL_GetKeyboardFocus() == nullptr; }));
+
+    X.Button(1, true);
+    X.Button(1, false);
+    X.Flush();
+    EXPECT_TRUE(PumpMessagesUntil([](bool) { return SDL_GetKeyboardFocus() != nullptr; })) << "the click did not focus the window";
+
+    X.Button(3, true);
+    X.Button(3, false);
+    X.Flush();
+    EventsT Events;
+    PumpMessagesUntil([&](bool) {
+        MouseEventT ME{};
+        while (SingleOpenGLWindow->GetNextMouseEvent(ME) > 0)
+            if (ME.Type != MouseEventT::AXIS_X && ME.Type != MouseEventT::AXIS_Y) Events.emplace_back(ME.Type, ME.Amount);
+        return Events.size() >= 2;
+    });
+    EXPECT_EQ(Events, (EventsT{ { 1, 1 }, { 1, 0 } }));
+}
+
 // The buffered mouse holds 64 events; the first read after more arrived reports the overflow.
 TEST_F(InputTest, MouseBufferOverflowIsReported)
 {
