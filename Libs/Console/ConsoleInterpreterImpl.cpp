@@ -104,6 +104,25 @@ namespace
         return 0;
     }
 
+    // getmetatable(object), but code that runs on behalf of a guarded script gets nil for a
+    // userdata (a file, a proxy): a "__gc" that it put into the metatable would run later where
+    // no guard reaches it (Lua runs finalizers without hooks), at the latest when the
+    // interpreter closes.
+    int GetMetatable(lua_State* L)
+    {
+        luaL_checkany(L, 1);
+        if (zn::InstructionGuardT::IsGuarding(L) && lua_type(L, 1) == LUA_TUSERDATA)
+        {
+            lua_pushnil(L);
+            return 1;
+        }
+        lua_settop(L, 1);
+        lua_pushvalue(L, lua_upvalueindex(1));
+        lua_insert(L, 1);
+        lua_call(L, 1, 1);
+        return 1;
+    }
+
     // Calls the compiled command on top of L, bounded when it runs on behalf of a guarded script.
     // It runs on the interpreter's own thread even then, so that Lua's limit of nested C calls
     // holds for commands that run commands.
@@ -128,6 +147,9 @@ ConsoleInterpreterImplT::ConsoleInterpreterImplT()
 
     zn::OpenStandardLuaLibs(L);
     zn::InstructionGuardT::RegisterXPCall(L);
+    lua_getglobal(L, "getmetatable");
+    lua_pushcclosure(L, GetMetatable, 1);
+    lua_setglobal(L, "getmetatable");
     RegisterConsoleLuaLib(L);
 
     lua_getglobal(L, "_G");

@@ -115,8 +115,9 @@ namespace
 
 // Wherever a GUI runs a hostile command, the command fails and the script gets control back: an
 // endless loop meets the instruction-count error (a pcall, xpcall or coroutine in the command
-// does not prolong it), and a command that would take the engine's memory Lua's memory error.
-// The user may run the long commands.
+// does not prolong it), a command that would take the engine's memory Lua's memory error, and
+// one that would leave a finalizer behind finds no metatable. The user may run the long ones
+// and reach the metatables.
 TEST_F(ConsoleCommandGuardTest, CommandsOfScriptsAreBounded)
 {
     const zn::TempDirT Dir("zn_cmdguard");
@@ -137,6 +138,9 @@ TEST_F(ConsoleCommandGuardTest, CommandsOfScriptsAreBounded)
         { "ggRun('while true do end')",                                        Endless },
         { LongLoop,                                                            Endless },
         { LotsOfMemory,                                                        "not enough memory" },
+        // A finalizer would run later, unbounded: at the latest when the interpreter closes.
+        { "getmetatable(io.stdout).__gc = function() while true do end end",   "attempt to index a nil value" },
+        { "getmetatable(newproxy(true)).__gc = function() while true do end end", "attempt to index a nil value" },
     };
 
     for (const auto& Place : ScriptPlaces)
@@ -156,6 +160,7 @@ TEST_F(ConsoleCommandGuardTest, CommandsOfScriptsAreBounded)
     EXPECT_EQ(Count.GetValueInt(), 6000);
     EXPECT_TRUE(Interpreter.RunCommand(LotsOfMemory + " ggCount = #t"));
     EXPECT_EQ(Count.GetValueInt(), 100);
+    EXPECT_TRUE(Interpreter.RunCommand("assert(getmetatable(io.stdout).__gc)"));
 }
 
 // The commands that one call into a script runs share one budget: a callback cannot multiply it
