@@ -55,8 +55,7 @@ ClientStateConnectingT::ClientStateConnectingT(ClientT& Client_)
 
 void ClientStateConnectingT::Warn(const char* Kind, const NetAddressT& Sender, const std::string& Line)
 {
-    const std::string Text = Warnings.Pass(Kind, Sender, Clock, Line);
-    if (!Text.empty()) zn::Console->Warning(Text);
+    Warnings.Print(Kind, Sender, Clock, Line, true);
 }
 
 void ClientStateConnectingT::Update(float FrameTime)

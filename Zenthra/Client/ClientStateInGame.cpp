@@ -295,8 +295,8 @@ void ClientStateInGameT::ReadDatagrams()
             // Other failures can come with every datagram of any host: a line a second.
             const char* Name = E.Error == WSAEMSGSIZE ? "WSAEMSGSIZE" : E.Error == WSAECONNRESET ? "WSAECONNRESET" : "not yet looked-up";
             const std::string Line = FormatString("InData.Receive() returned WSA fail code %u (%s). Packet ignored.\n", E.Error, Name);
-            const std::string Text = E.Error == WSAECONNRESET ? Line : Warnings.Pass("receive", E.Address, Clock, Line);
-            if (!Text.empty()) zn::Console->Warning(Text);
+            if (E.Error == WSAECONNRESET) zn::Console->Warning(Line);
+            else Warnings.Print("receive", E.Address, Clock, Line, true);
         }
     }
 }
@@ -385,8 +385,7 @@ void ClientStateInGameT::HandleConnectionlessPacket(NetDataT& InData)
 void ClientStateInGameT::PrintFromServer(const char* Kind, const std::string& Text)
 {
     // The server sends these at will: bursts as players chat or leave pass whole, a flood does not.
-    const std::string Passed = Messages.Pass(Kind, Client.ServerAddress, Clock, Text);
-    if (!Passed.empty()) zn::Console->Print(Passed);
+    Messages.Print(Kind, Client.ServerAddress, Clock, Text);
 }
 
 void ClientStateInGameT::ShowMessage(ScrollInfoT& Scroller, const char* Text)

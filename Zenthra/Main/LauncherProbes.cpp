@@ -95,8 +95,7 @@ namespace
 
         void Print(const char* Kind, const NetAddressT& From, const std::string& Line)
         {
-            const std::string Text = Limiter.Pass(Kind, From, Timer.GetSecondsSinceCtor(), Line);
-            if (!Text.empty()) zn::Console->Print(Text);
+            Limiter.Print(Kind, From, Timer.GetSecondsSinceCtor(), Line);
         }
 
     private:

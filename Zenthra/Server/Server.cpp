@@ -191,11 +191,7 @@ void ServerT::SendFarewell(ClientConnectionT& C, const char* Reason)
 
 void ServerT::Report(const char* Kind, const NetAddressT& Sender, const std::string& Line, bool AsWarning)
 {
-    const std::string Text = Warnings.Pass(Kind, Sender, Now(), Line);
-    if (Text.empty()) return;
-
-    if (AsWarning) zn::Console->Warning(Text);
-    else zn::Console->Print(Text);
+    Warnings.Print(Kind, Sender, Now(), Line, AsWarning);
 }
 
 bool ServerT::WaitForInput(double Seconds) const
@@ -530,10 +526,10 @@ bool ServerT::HandleRemoteCommand(NetDataT& InData, const NetAddressT& Sender, N
     // guessing becomes hopeless and costs the log nothing. Tries beyond that are not answered.
     if (!RemoteConsoleTries.MayTry(Sender, Now()))
     {
-        const std::string Line = RemoteConsoleLog.Pass(
-            "limited", Sender, Now(),
-            FormatString("Remote console: too many wrong passwords from %s; it may try once a second.\n", Sender.ToString()));
-        if (!Line.empty()) zn::Console->Warning(Line);
+        RemoteConsoleLog.Print("limited", Sender, Now(),
+                               FormatString("Remote console: too many wrong passwords from %s; it may try once a second.\n",
+                                            Sender.ToString()),
+                               true);
         return false;
     }
 
@@ -559,8 +555,7 @@ bool ServerT::HandleRemoteCommand(NetDataT& InData, const NetAddressT& Sender, N
         {
             RemoteConsoleTries.Charge(Sender, Now());
             Answer = "Invalid password.\n";   // the received password is never shown
-            const std::string Line = RemoteConsoleLog.Pass("refused", Sender, Now(), Received + Answer);
-            if (!Line.empty()) zn::Console->Print(Line);
+            RemoteConsoleLog.Print("refused", Sender, Now(), Received + Answer);
             break;
         }
     }

@@ -30,6 +30,15 @@ std::string zn::WarningLimiterT::Pass(const char* Kind, const NetAddressT& Sende
     return Text;
 }
 
+void zn::WarningLimiterT::Print(const char* Kind, const NetAddressT& Sender, double Now, const std::string& Line, bool AsWarning)
+{
+    const std::string Text = Pass(Kind, Sender, Now, Line);
+    if (Text.empty()) return;
+
+    if (AsWarning) zn::Console->Warning(Text);
+    else zn::Console->Print(Text);
+}
+
 void zn::WarningLimiterT::ForgetQuietSenders(double Now)
 {
     // A sender whose burst is whole again and that owes no count is the same as one never seen.

@@ -13,7 +13,7 @@ namespace zn
     // (its host, whatever the port) pass Burst at once and then one per interval; the lines held
     // back in between are counted and their number follows the next line that passes. It
     // remembers a bounded number of senders; beyond them, all new senders share one count. Times
-    // are seconds on the caller's clock; it never prints by itself.
+    // are seconds on the caller's clock; it prints only when asked to (Print).
     class WarningLimiterT
     {
     public:
@@ -22,6 +22,9 @@ namespace zn
         // The text to print now (Line, followed by the note of how many were held back, if any),
         // or an empty string when Line is held back.
         std::string Pass(const char* Kind, const NetAddressT& Sender, double Now, const std::string& Line);
+
+        // Prints what Pass lets through on the global console, with Warning when AsWarning.
+        void Print(const char* Kind, const NetAddressT& Sender, double Now, const std::string& Line, bool AsWarning = false);
 
         static constexpr std::size_t MaxSenders = 1024;
 
