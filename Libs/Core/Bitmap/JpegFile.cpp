@@ -24,7 +24,12 @@ namespace
     // Arithmetic coding has no such floor (a flat 1024 x 1024 image fits in about 100 bytes):
     // its images are trusted up to 4096 x 4096 pixels whatever the file's size.
     constexpr uint64_t MaxArithmeticPixelsOfAnyFile = 4096 * 4096;
-    constexpr size_t   SourceBufferSize     = 4096;
+    // The decoder takes its fast Huffman path only while its input buffer holds 512 bytes for
+    // each block of an MCU (3 KiB for subsampled colour), so a buffer of a few KiB would leave it
+    // on the slow path for most of each refill.
+    constexpr size_t   SourceBufferSize     = 65536;
+    // The size check reads the coded data only as far as an image needs, often a few KiB.
+    constexpr size_t   ScanBufferSize       = 4096;
 
     [[noreturn]] void JpegErrorExit(j_common_ptr Info)
     {
@@ -32,7 +37,7 @@ namespace
         throw BitmapT::LoadErrorT();
     }
 
-    // Like libjpeg's stdio source manager, but reading an engine file.
+    // Like libjpeg's stdio source manager, but reading an engine file, in larger blocks.
     struct FileSourceT
     {
         jpeg_source_mgr       Pub;
@@ -124,7 +129,7 @@ namespace
         bool     IsScan = false;       // the segment being read is a scan header, data follows it
         uint32_t Left   = 0;           // bytes of the segment still to skip
         uint64_t Count  = 0;
-        char     Buffer[SourceBufferSize];
+        char     Buffer[ScanBufferSize];
 
         if (Start > INT32_MAX || !File.Seek(int32_t(Start), zn::FileSys::FROM_BEGINNING)) throw BitmapT::LoadErrorT();
 

@@ -1,5 +1,5 @@
-// A jpg loads to the same pixels as libjpeg's RGB output with alpha 255, for a colour image
-// with subsampled chroma and for a gray one, both full of detail.
+// A jpg loads to the same pixels as libjpeg's RGB output with alpha 255, for colour images with
+// subsampled chroma and for a gray one, all full of detail.
 #include "ImageFileFixture.hpp"
 
 #include <random>
@@ -69,7 +69,22 @@ TEST_F(ImageFileTest, JpgPixelsAreLibjpegsRgbWithOpaqueAlpha)
     for (uint32_t i = 0; i < 45 * 29; i++) Gray.push_back(uint8_t(Random()));
     WriteFile("gray.jpg", WriteGrayJpeg(45, 29, Gray));
 
-    for (const char* Name : {"colour.jpg", "gray.jpg"})
+    // Coded data of more than three refills of the 64 KiB source buffer, and the same
+    // image behind two comments of 64 KiB each, which the decoder skips across refills.
+    BitmapT Large(512, 384);
+    for (uint32_t i = 0; i < Large.SizeX * Large.SizeY; i++) Large.Data[i] = uint32_t(Random());
+    ASSERT_TRUE(Large.SaveToDisk(Path("large.jpg").c_str()));
+    BytesT Commented = ReadFile("large.jpg");
+    ASSERT_GT(Commented.size(), 3 * 65536u);
+    for (int i = 0; i < 2; i++)
+    {
+        BytesT Comment = {0xFF, 0xFE, 0xFF, 0xFF};   // the longest segment: 65533 bytes of text
+        Comment.resize(65535 + 2, 'c');
+        Commented.insert(Commented.begin() + 2, Comment.begin(), Comment.end());
+    }
+    WriteFile("commented.jpg", Commented);
+
+    for (const char* Name : {"colour.jpg", "gray.jpg", "large.jpg", "commented.jpg"})
     {
         const BitmapT Loaded(Name);
         const std::vector<uint32_t> Expected = DecodeRgb(ReadFile(Name));
