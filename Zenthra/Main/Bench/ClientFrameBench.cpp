@@ -1,7 +1,8 @@
 // The real client with the null renderer in its own game on the demo world, without a frame cap or
 // vertical sync: the time of its frames beside the time of their drawing alone, both read from
-// its own counters through the local server's remote console. The frame's remainder is input,
-// sound, the client and the local server; the ratio says what they add to drawing.
+// its own counters through the local server's remote console over the same second of frames.
+// The frame's remainder is input, sound, the client and the local server; the ratio says what
+// they add to drawing.
 #include "Both/Network/Tests/FreeUdpPort.hpp"
 #include "Core/Bench/RatioReporter.hpp"
 #include "Core/Testing/TempDir.hpp"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -84,19 +86,53 @@ namespace
 
     std::unique_ptr<ClientSessionT> Session;
 
-    // One second of the client's frames; Part picks the frame's whole time or its drawing.
+    // One second of the client's frames: their mean time, whole and drawing alone.
+    struct MeasuredSecondT
+    {
+        double FrameTime = 0, RenderTime = 0, FramesPerSecond = 0;
+        bool   MeasuredForDrawing = false;
+    };
+
+    MeasuredSecondT MeasureSecond(bool ForDrawing)
+    {
+        const CountersT Before = Session->Read();
+        std::this_thread::sleep_for(1s);
+        const CountersT After = Session->Read();
+
+        const double    Frames = std::max(1.0, After.Frames - Before.Frames);
+        MeasuredSecondT W;
+        W.FrameTime          = (After.Time - Before.Time) / Frames;
+        W.RenderTime         = (After.RenderTime - Before.RenderTime) / Frames;
+        W.FramesPerSecond    = After.Time > Before.Time ? Frames / (After.Time - Before.Time) : 0.0;
+        W.MeasuredForDrawing = ForDrawing;
+        return W;
+    }
+
+    // The second that one case measured and the other has not reported yet: a repetition of the
+    // frame and one of its drawing report the same frames, so the machine's load changing from
+    // one second to the next moves both sides alike instead of tilting their ratio.
+    std::optional<MeasuredSecondT> Unpaired;
+
+    // Drawing picks the frame's whole time or its drawing.
     template<bool Drawing> void ClientFrame(benchmark::State& State)
     {
         if (!Session) Session = std::make_unique<ClientSessionT>();
         for (auto _ : State)
         {
-            const CountersT Before = Session->Read();
-            std::this_thread::sleep_for(1s);
-            const CountersT After = Session->Read();
+            MeasuredSecondT W;
+            if (Unpaired && Unpaired->MeasuredForDrawing != Drawing)
+            {
+                W = *Unpaired;
+                Unpaired.reset();
+            }
+            else
+            {
+                W        = MeasureSecond(Drawing);
+                Unpaired = W;
+            }
 
-            const double Frames = std::max(1.0, After.Frames - Before.Frames);
-            State.SetIterationTime((Drawing ? After.RenderTime - Before.RenderTime : After.Time - Before.Time) / Frames);
-            State.counters["frames/s"] = After.Time > Before.Time ? Frames / (After.Time - Before.Time) : 0.0;
+            State.SetIterationTime(Drawing ? W.RenderTime : W.FrameTime);
+            State.counters["frames/s"] = W.FramesPerSecond;
         }
     }
 }
