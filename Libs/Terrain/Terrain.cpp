@@ -86,6 +86,15 @@ void TerrainT::Init(const char* HeightMapName, const BoundingBox3T<float>* InitB
         V->Radius = std::numeric_limits<float>::infinity();
     }
 
+    try
+    {
+        BuildStripSamples();
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw InitError();
+    }
+
     const uint64_t Cells = uint64_t(s) * s;
     Tree.Clear();
     Tree.PushBackEmptyExact((std::min<uint64_t>(4 * Cells, 65536) - 1) / 3);

@@ -7,6 +7,7 @@
 #include "Core/Templates/Array.hpp"
 
 #include <cstdint>
+#include <vector>
 
 // A heightfield terrain: a square grid of (2^n + 1)^2 height samples spread over a box, with the
 // per-vertex errors and radii that drive its refinement and a min/max quadtree for box traces.
@@ -86,15 +87,44 @@ private:
         int32_t col, row;
         float   x, y, z;   // z geomorphed
         float   Radius, Error;
+        float   TrueZ;     // the grid's height, from which the finest vertices' errors follow
+    };
+
+    // What the refinement reads of a grid vertex, kept apart from the grid (see StripSamples).
+    struct StripSampleT
+    {
+        float z, Error, Radius;
+    };
+
+    // Where the refinement stands in its tree of triangles: the number of triangles in the
+    // subtree (0 below the last level whose children are tested, 1 on that level), and where
+    // the pair of the triangle lies, in StripSamples above the last level, in StripFinestZ on it.
+    struct StripNodeT
+    {
+        uint32_t Inner;    // pairs of inner triangles in the tree before this one
+        uint32_t Finest;   // pairs of triangles of the last level before this one
+        uint32_t Size;
+
+        StripNodeT First() const { return StripNodeT{Inner + 1, Finest, Size >> 1}; }
+        StripNodeT Second() const
+        {
+            const uint32_t Half = Size >> 1;   // the first child's subtree, skipped
+            return StripNodeT{Inner + 1 + (Half >> 1), Finest + ((Half + 1) >> 1), Half};
+        }
     };
 
     RefineVertexT MakeRefineVertex(int32_t Col, int32_t Row) const;
-    bool          IsActive(RefineVertexT& R, float MorphZ, int& Mask) const;
-    void          RefineBoth(const RefineVertexT& A, const RefineVertexT& B, const RefineVertexT& P, const RefineVertexT& Q, bool p, bool q, int Mask);
-    void          RefineP(const RefineVertexT& A, const RefineVertexT& B, const RefineVertexT& P, bool p, int Mask);
-    void          RefineChainQ(RefineVertexT A, RefineVertexT B, const RefineVertexT& Q, bool f, int Mask);
+    bool          IsActive(RefineVertexT& R, const StripSampleT& Sample, float MorphZ, int& Mask) const;
+    bool          TestChild(RefineVertexT& C, const RefineVertexT& U, const RefineVertexT& V, StripNodeT Node, uint32_t Child, int& Mask) const;
+    void          RefineBoth(const RefineVertexT& A, const RefineVertexT& B, const RefineVertexT& P, const RefineVertexT& Q, bool p, bool q, int Mask, StripNodeT Node);
+    void          RefineP(const RefineVertexT& A, const RefineVertexT& B, const RefineVertexT& P, bool p, int Mask, StripNodeT Node);
+    void          RefineChainQ(RefineVertexT A, RefineVertexT B, const RefineVertexT& Q, bool f, int Mask, StripNodeT Node);
     void          Append(const RefineVertexT& R);
+    void          AppendIf(const RefineVertexT& R, bool Keep);
     void          FirstOrSwap(const RefineVertexT& X);
+    StripNodeT    TopNode(uint32_t t) const;
+    void          BuildStripSamples();
+    void          BuildStripSamples(int32_t ACol, int32_t ARow, int32_t PCol, int32_t PRow, int32_t QCol, int32_t QRow, StripNodeT Node);
 
     VertexT& At(unsigned long Col, unsigned long Row) { return Vertices[Col + Row * SideLength]; }
 
@@ -116,12 +146,24 @@ private:
     ArrayT<float>        StripX;   // the strip's x of each column and y of each row, from Box
     ArrayT<float>        StripY;
 
+    // The height, error and radius of every vertex that the refinement may test, laid out in
+    // the order it tests them: one pair per triangle of its tree of triangles (the vertices that
+    // split the triangle's two children), the triangles in depth-first order, the tree of each of
+    // the eight base triangles after the other, so that the refinement reads forwards through
+    // memory instead of jumping across the grid. The vertices of the finest level have no
+    // radius, and their error follows from the heights of their split edge's ends, so their
+    // pairs keep only the heights, apart from the others. Together about 0.8 times the size of
+    // Vertices.
+    std::vector<StripSampleT> StripSamples;
+    std::vector<float>        StripFinestZ;
+    uint32_t                  StripTopSize = 0;   // triangles in the tree of each base triangle
+
     // Refinement state of the strip builder.
     uint8_t TrueByte          = 1;
     uint8_t FalseByte         = 0;
     bool    SingleSidePending = false;
     bool    FirstSwapPending  = true;
-    int32_t Level             = 0;
+    int32_t Level             = 0;   // at the start of a strip; below it, each step knows its depth from its StripNodeT
 };
 
 static_assert(sizeof(TerrainT::VertexT) == 20, "five floats per vertex");

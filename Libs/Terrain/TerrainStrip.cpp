@@ -1,7 +1,12 @@
 // View-dependent refinement of the grid into one generalised triangle strip, in a single pass
 // over the active vertices. Children are tested in their parent's call, so the one-sided cases
-// run as a loop or a single recursion; the frustum test is hierarchical by plane mask.
+// run as a loop or a single recursion; the frustum test is hierarchical by plane mask. What the
+// tests read of the grid lies in the order they read it (StripSamples), so that they do not wait
+// on far rows of the grid, and the strip is written through plain pointers.
 #include "Terrain/Terrain.hpp"
+
+#include <bit>
+#include <cmath>
 
 namespace
 {
@@ -10,6 +15,63 @@ namespace
     {
         static ArrayT<Vector3T<float>> Vertices;
         return Vertices;
+    }
+
+    // The strip is written through plain pointers into the whole capacity of its array and only
+    // given its count at the end; the array grows by doubling when the capacity runs out.
+    Vector3T<float>* StripBegin = nullptr;
+    Vector3T<float>* StripOut   = nullptr;
+    Vector3T<float>* StripEnd   = nullptr;
+
+    // Opens the whole buffer of the strip for writing, the first Used vertices kept.
+    void OpenStrip(unsigned long Used)
+    {
+        ArrayT<Vector3T<float>>& S = Strip();
+        S.Overwrite();
+        S.PushBackEmpty(Used);
+        S.PushBackEmpty(S.Capacity() - Used);
+        StripBegin = S.Size() > 0 ? &S[0] : nullptr;
+        StripOut   = StripBegin + Used;
+        StripEnd   = StripBegin + S.Size();
+    }
+
+    [[gnu::noinline]] void GrowStrip()
+    {
+        const unsigned long Used = StripOut - StripBegin;
+        ArrayT<Vector3T<float>>& S = Strip();
+        S.Overwrite();
+        S.PushBackEmpty(Used);
+        S.PushBackEmpty(Used < 1024 ? 1024 : Used);   // doubles the capacity, keeping what is written
+        OpenStrip(Used);
+    }
+
+    void CloseStrip()
+    {
+        const unsigned long Used = StripOut - StripBegin;
+        Strip().Overwrite();
+        Strip().PushBackEmpty(Used);
+        StripBegin = StripOut = StripEnd = nullptr;
+    }
+
+    void Emit(float x, float y, float z)
+    {
+        if (StripOut == StripEnd) GrowStrip();
+        *StripOut++ = Vector3T<float>(x, y, z);
+    }
+
+    void EmitIf(float x, float y, float z, bool Keep)
+    {
+        if (StripOut == StripEnd) GrowStrip();
+        *StripOut = Vector3T<float>(x, y, z);
+        StripOut += Keep;
+    }
+
+    // A copy of the strip's second-to-last vertex.
+    void EmitSwap()
+    {
+        if (StripOut == StripEnd) GrowStrip();
+        *StripOut = StripOut[-2];
+        StripOut++;
     }
 
     // The view of the running ComputeStrip call.
@@ -29,6 +91,46 @@ namespace
         M.row = (U.row + V.row) / 2;
         return M;
     }
+
+    // The 13 vertices of the base mesh, as multiples of a quarter of the side: the corners, the
+    // centre, the edge midpoints and the quadrant centres.
+    enum BaseE { LowLow, HighLow, LowHigh, HighHigh, Centre, EdgeLowY, EdgeHighX, EdgeHighY, EdgeLowX, QuadLL, QuadHL, QuadLH, QuadHH, NumBase };
+    constexpr int BaseQuarters[NumBase][2] =
+    {
+        {0, 0}, {4, 0}, {0, 4}, {4, 4}, {2, 2}, {2, 0}, {4, 2}, {2, 4}, {0, 2}, {1, 1}, {3, 1}, {1, 3}, {3, 3},
+    };
+
+    // The eight triangles of the base mesh, around the centre from the low-x edge: apex A, split
+    // vertex B, the ends P and Q of the hypotenuse, the parity flags and the vertex that joins
+    // each to the next.
+    struct TopTriangleT
+    {
+        BaseE A, B, P, Q;
+        bool  p, q;
+        BaseE Joint;
+    };
+
+    constexpr TopTriangleT Top[8] =
+    {
+        {EdgeLowX,  QuadLL, LowLow,   Centre,   false, true,  Centre},
+        {EdgeLowX,  QuadLH, Centre,   LowHigh,  true,  false, LowHigh},
+        {EdgeHighY, QuadLH, LowHigh,  Centre,   false, true,  Centre},
+        {EdgeHighY, QuadHH, Centre,   HighHigh, true,  false, HighHigh},
+        {EdgeHighX, QuadHH, HighHigh, Centre,   false, true,  Centre},
+        {EdgeHighX, QuadHL, Centre,   HighLow,  true,  false, HighLow},
+        {EdgeLowY,  QuadHL, HighLow,  Centre,   false, true,  Centre},
+        {EdgeLowY,  QuadLL, Centre,   LowLow,   true,  false, LowLow},
+    };
+
+    // The grid place of a base vertex on a grid of side Side1 + 1; a quarter is rounded down, so
+    // on a 3 x 3 grid the quadrant centres fall onto the low corner.
+    void BasePlace(BaseE V, int32_t Side1, int32_t& Col, int32_t& Row)
+    {
+        const int32_t b = Side1 / 2, c = b / 2;
+        const int32_t ByQuarters[5] = {0, c, b, b + c, Side1};
+        Col = ByQuarters[BaseQuarters[V][0]];
+        Row = ByQuarters[BaseQuarters[V][1]];
+    }
 }
 
 TerrainT::RefineVertexT TerrainT::MakeRefineVertex(int32_t Col, int32_t Row) const
@@ -43,48 +145,76 @@ TerrainT::RefineVertexT TerrainT::MakeRefineVertex(int32_t Col, int32_t Row) con
     R.z      = V.z;
     R.Radius = V.Radius;
     R.Error  = V.Error;
+    R.TrueZ  = V.z;
     return R;
 }
 
-bool TerrainT::IsActive(RefineVertexT& R, float MorphZ, int& Mask) const
+// Inlined into the refinement steps, which call it for nearly every vertex they emit.
+[[gnu::always_inline]] inline bool TerrainT::IsActive(RefineVertexT& R, const StripSampleT& Sample, float MorphZ, int& Mask) const
 {
-    if (Level + 1 >= int32_t(NumLevels)) return false;   // nothing finer than the grid
-
-    R = MakeRefineVertex(R.col, R.row);
+    R.x      = StripX[R.col];
+    R.y      = StripY[R.row];
+    R.z      = Sample.z;
+    R.TrueZ  = Sample.z;
+    R.Radius = Sample.Radius;
+    R.Error  = Sample.Error;
     const Vector3T<float> Pos(R.x, R.y, R.z);
 
-    if (Mask != 0)
+    // Only the planes still in the mask, lowest first.
+    for (unsigned Planes = unsigned(Mask) & 31; Planes != 0; Planes &= Planes - 1)
     {
-        for (int k = 0; k < 5; k++)
-        {
-            if ((Mask & (1 << k)) == 0) continue;
+        const int   k      = std::countr_zero(Planes);
+        const float s      = View->planes[k].Dist - dot(View->planes[k].Normal, Pos);
+        const float Margin = R.Radius + FrustumMargin;
 
-            const float s      = View->planes[k].Dist - dot(View->planes[k].Normal, Pos);
-            const float Margin = R.Radius + FrustumMargin;
-
-            if (s < -Margin) return false;           // the vertex and all its descendants are outside
-            if (s >  Margin) Mask &= ~(1 << k);      // ... or all inside this plane
-        }
+        if (s < -Margin) return false;           // the vertex and all its descendants are outside
+        if (s >  Margin) Mask &= ~(1 << k);      // ... or all inside this plane
     }
 
-    const Vector3T<float> d    = Pos - View->viewer;
-    const float           d2   = dot(d, d);
-    const float           dMax = View->nu_max * R.Error + R.Radius;
+    // The blend is worked out whether it is used or not: choosing between the two heights is
+    // cheaper than a branch that the processor cannot foresee.
+    const Vector3T<float> d     = Pos - View->viewer;
+    const float           d2    = dot(d, d);
+    const float           dMax  = View->nu_max * R.Error + R.Radius;
     const float           dMax2 = dMax * dMax;
-    if (d2 >= dMax2) return false;
+    const float           dMin  = View->nu_min * R.Error + R.Radius;
+    const float           dMin2 = dMin * dMin;
+    const float           Blend = ((d2 - dMin2) * MorphZ + (dMax2 - d2) * R.z) / (dMax2 - dMin2);
 
-    const float dMin  = View->nu_min * R.Error + R.Radius;
-    const float dMin2 = dMin * dMin;
-    if (!(d2 < dMin2)) R.z = ((d2 - dMin2) * MorphZ + (dMax2 - d2) * R.z) / (dMax2 - dMin2);
-    return true;
+    const uint32_t Near = 0u - uint32_t(d2 < dMin2);   // all bits set where the true height stays
+    R.z = std::bit_cast<float>((std::bit_cast<uint32_t>(R.z) & Near) | (std::bit_cast<uint32_t>(Blend) & ~Near));
+    return !(d2 >= dMax2);   // also for a viewer of NaN, as always
 }
 
-void TerrainT::Append(const RefineVertexT& R)
+// Tests child Child (0 on the P side, 1 on the Q side) of the triangle at Node: C, the midpoint
+// of U and V. Below the last tested level there is nothing finer than the grid.
+[[gnu::always_inline]] inline bool TerrainT::TestChild(RefineVertexT& C, const RefineVertexT& U, const RefineVertexT& V, StripNodeT Node, uint32_t Child, int& Mask) const
 {
-    Strip().PushBack(Vector3T<float>(R.x, R.y, R.z));
+    const float MorphZ = (U.z + V.z) / 2;
+
+    if (Node.Size > 1) return IsActive(C, StripSamples[2 * size_t(Node.Inner) + Child], MorphZ, Mask);
+    if (Node.Size == 0) return false;
+
+    // A vertex of the finest level: its error is its distance from the middle of its split edge,
+    // exactly as the grid worked it out, and it has no radius.
+    const float        z = StripFinestZ[2 * size_t(Node.Finest) + Child];
+    const StripSampleT Sample{z, std::fabs(z - (U.TrueZ + V.TrueZ) * 0.5f), 0.0f};
+    return IsActive(C, Sample, MorphZ, Mask);
 }
 
-void TerrainT::FirstOrSwap(const RefineVertexT& X)
+[[gnu::always_inline]] inline void TerrainT::Append(const RefineVertexT& R)
+{
+    Emit(R.x, R.y, R.z);
+}
+
+// Appends R only where Keep is set, without a branch: it is written in any case and then kept
+// or overwritten by the next vertex.
+[[gnu::always_inline]] inline void TerrainT::AppendIf(const RefineVertexT& R, bool Keep)
+{
+    EmitIf(R.x, R.y, R.z, Keep);
+}
+
+[[gnu::always_inline]] inline void TerrainT::FirstOrSwap(const RefineVertexT& X)
 {
     if (FirstSwapPending)
     {
@@ -92,175 +222,169 @@ void TerrainT::FirstOrSwap(const RefineVertexT& X)
         FirstSwapPending = false;
         return;
     }
-
-    ArrayT<Vector3T<float>>& S = Strip();
-    S.PushBack(S[S.Size() - 2]);
+    EmitSwap();
 }
 
-void TerrainT::RefineBoth(const RefineVertexT& A, const RefineVertexT& B, const RefineVertexT& P, const RefineVertexT& Q, bool p, bool q, int Mask)
+void TerrainT::RefineBoth(const RefineVertexT& A, const RefineVertexT& B, const RefineVertexT& P, const RefineVertexT& Q, bool p, bool q, int Mask, StripNodeT Node)
 {
-    Level++;
-
     RefineVertexT C1    = Mid(P, A);
     RefineVertexT C2    = Mid(A, Q);
     int           Mask1 = Mask;
-    const bool    a1    = IsActive(C1, (P.z + A.z) / 2, Mask1);
-    const bool    a2    = IsActive(C2, (A.z + Q.z) / 2, Mask);
+    const bool    a1    = TestChild(C1, P, A, Node, 0, Mask1);
+    const bool    a2    = TestChild(C2, A, Q, Node, 1, Mask);
 
-    if (a1 && a2)
+    // One jump on both outcomes: they are hard to foresee, and two branches would each miss.
+    switch (int(a1) | int(a2) << 1)
     {
-        RefineBoth(B, C1, P, A, !p, true, Mask1);
-        Append(A);
-        // The first half ended with only its P side refined: the shared vertex between the
-        // halves is not active, so only the Q side of the second half can refine.
-        if (SingleSidePending)
-        {
-            Append(B);
-            RefineChainQ(B, C2, Q, !q, Mask);
-        }
-        else
-        {
-            RefineBoth(B, C2, A, Q, true, !q, Mask);
-        }
-        SingleSidePending = false;
-    }
-    else if (a1)
-    {
-        SingleSidePending = true;
-        RefineP(B, C1, P, !p, Mask1);
-        Append(A);
-        if (!q) Append(B);
-    }
-    else if (a2)
-    {
-        FirstOrSwap(p ? A : B);
-        if (!p) Append(A);
-        Append(B);
-        RefineChainQ(B, C2, Q, !q, Mask);
-    }
-    else
-    {
-        FirstOrSwap(p ? A : B);
-        if (p)
-        {
-            Append(B);
-            if (q) Append(A);
-        }
-        else
-        {
+        case 3:
+            RefineBoth(B, C1, P, A, !p, true, Mask1, Node.First());
             Append(A);
-        }
-    }
+            // The first half ended with only its P side refined: the shared vertex between the
+            // halves is not active, so only the Q side of the second half can refine.
+            if (SingleSidePending)
+            {
+                Append(B);
+                RefineChainQ(B, C2, Q, !q, Mask, Node.Second());
+            }
+            else
+            {
+                RefineBoth(B, C2, A, Q, true, !q, Mask, Node.Second());
+            }
+            SingleSidePending = false;
+            break;
 
-    Level--;
+        case 1:
+            SingleSidePending = true;
+            RefineP(B, C1, P, !p, Mask1, Node.First());
+            Append(A);
+            AppendIf(B, !q);
+            break;
+
+        case 2:
+            FirstOrSwap(p ? A : B);
+            AppendIf(A, !p);
+            Append(B);
+            RefineChainQ(B, C2, Q, !q, Mask, Node.Second());
+            break;
+
+        default:
+            FirstOrSwap(p ? A : B);
+            Append(p ? B : A);
+            AppendIf(A, p && q);
+            break;
+    }
 }
 
-void TerrainT::RefineP(const RefineVertexT& A, const RefineVertexT& B, const RefineVertexT& P, bool p, int Mask)
+void TerrainT::RefineP(const RefineVertexT& A, const RefineVertexT& B, const RefineVertexT& P, bool p, int Mask, StripNodeT Node)
 {
-    Level++;
-
     RefineVertexT C = Mid(P, A);
-    if (IsActive(C, (P.z + A.z) / 2, Mask))
+    if (TestChild(C, P, A, Node, 0, Mask))
     {
-        RefineP(B, C, P, !p, Mask);
+        RefineP(B, C, P, !p, Mask, Node.First());
         Append(A);
     }
     else
     {
         FirstOrSwap(p ? A : B);
-        if (p) Append(B);
+        AppendIf(B, p);
         Append(A);
     }
-
-    Level--;
 }
 
-void TerrainT::RefineChainQ(RefineVertexT A, RefineVertexT B, const RefineVertexT& Q, bool f, int Mask)
+void TerrainT::RefineChainQ(RefineVertexT A, RefineVertexT B, const RefineVertexT& Q, bool f, int Mask, StripNodeT Node)
 {
-    const int32_t StartLevel = Level;
-    bool          Active     = true;
-
+    bool Active = true;
     while (Active)
     {
-        Level++;
         Append(B);
         RefineVertexT C = Mid(A, Q);
-        Active = IsActive(C, (A.z + Q.z) / 2, Mask);
-        A = B;
-        B = C;
-        f = !f;
+        Active = TestChild(C, A, Q, Node, 1, Mask);
+        A    = B;
+        B    = C;
+        Node = Node.Second();
+        f    = !f;
     }
 
     // A plain swap, whatever FirstSwapPending says.
-    if (!f)
-    {
-        ArrayT<Vector3T<float>>& S = Strip();
-        S.PushBack(S[S.Size() - 2]);
-    }
-
-    Level = StartLevel;
+    if (!f) EmitSwap();
 }
 
 const ArrayT<Vector3T<float>>& TerrainT::ComputeStrip(const ViewInfoT& ViewInfo)
 {
-    Strip().Overwrite();
+    OpenStrip(0);
     View             = &ViewInfo;
     FirstSwapPending = true;
     Level            = 1;
 
-    const int32_t s = int32_t(SideLength - 1);
-    const int32_t b = s / 2;
-    const int32_t c = b / 2;
-    const int32_t d = b + c;
-
     // The 13 base vertices are always part of the strip and never geomorphed.
-    const RefineVertexT LowLow   = MakeRefineVertex(0, 0);
-    const RefineVertexT HighLow  = MakeRefineVertex(s, 0);
-    const RefineVertexT LowHigh  = MakeRefineVertex(0, s);
-    const RefineVertexT HighHigh = MakeRefineVertex(s, s);
-    const RefineVertexT Centre   = MakeRefineVertex(b, b);
-    const RefineVertexT EdgeLowY  = MakeRefineVertex(b, 0);
-    const RefineVertexT EdgeHighX = MakeRefineVertex(s, b);
-    const RefineVertexT EdgeHighY = MakeRefineVertex(b, s);
-    const RefineVertexT EdgeLowX  = MakeRefineVertex(0, b);
-    const RefineVertexT QuadLL = MakeRefineVertex(c, c);
-    const RefineVertexT QuadHL = MakeRefineVertex(d, c);
-    const RefineVertexT QuadLH = MakeRefineVertex(c, d);
-    const RefineVertexT QuadHH = MakeRefineVertex(d, d);
-
-    struct TopTriangleT
+    RefineVertexT Base[NumBase];
+    for (int k = 0; k < NumBase; k++)
     {
-        const RefineVertexT& A;
-        const RefineVertexT& B;
-        const RefineVertexT& P;
-        const RefineVertexT& Q;
-        bool                 p, q;
-        const RefineVertexT& Joint;
-    };
-
-    // The eight triangles of the base mesh, around the centre from the low-x edge.
-    const TopTriangleT Top[8] =
-    {
-        {EdgeLowX,  QuadLL, LowLow,   Centre,   false, true,  Centre},
-        {EdgeLowX,  QuadLH, Centre,   LowHigh,  true,  false, LowHigh},
-        {EdgeHighY, QuadLH, LowHigh,  Centre,   false, true,  Centre},
-        {EdgeHighY, QuadHH, Centre,   HighHigh, true,  false, HighHigh},
-        {EdgeHighX, QuadHH, HighHigh, Centre,   false, true,  Centre},
-        {EdgeHighX, QuadHL, Centre,   HighLow,  true,  false, HighLow},
-        {EdgeLowY,  QuadHL, HighLow,  Centre,   false, true,  Centre},
-        {EdgeLowY,  QuadLL, Centre,   LowLow,   true,  false, LowLow},
-    };
-
-    Append(LowLow);
-    Append(LowLow);
-
-    for (const TopTriangleT& T : Top)
-    {
-        SingleSidePending = false;
-        RefineBoth(T.A, T.B, T.P, T.Q, T.p, T.q, AllPlanes);
-        Append(T.Joint);
+        int32_t Col, Row;
+        BasePlace(BaseE(k), int32_t(SideLength - 1), Col, Row);
+        Base[k] = MakeRefineVertex(Col, Row);
     }
 
+    Append(Base[LowLow]);
+    Append(Base[LowLow]);
+
+    for (uint32_t t = 0; t < 8; t++)
+    {
+        const TopTriangleT& T = Top[t];
+        SingleSidePending = false;
+        RefineBoth(Base[T.A], Base[T.B], Base[T.P], Base[T.Q], T.p, T.q, AllPlanes, TopNode(t));
+        Append(Base[T.Joint]);
+    }
+
+    CloseStrip();
     View = nullptr;
     return Strip();
+}
+
+TerrainT::StripNodeT TerrainT::TopNode(uint32_t t) const
+{
+    return StripNodeT{t * (StripTopSize >> 1), t * ((StripTopSize + 1) >> 1), StripTopSize};
+}
+
+void TerrainT::BuildStripSamples()
+{
+    // The refinement tests the children of a triangle on Level L (2 for the base triangles, one
+    // more for each generation below) while L + 1 < NumLevels: NumLevels - 3 generations, the
+    // base triangles first. The children of the last one are the finest level's vertices.
+    const uint32_t Levels = NumLevels > 3 ? NumLevels - 3 : 0;
+    StripTopSize = (uint32_t(1) << Levels) - 1;
+    StripSamples.assign(2 * size_t(StripTopSize >> 1) * 8, StripSampleT{});
+    StripFinestZ.assign(2 * size_t((StripTopSize + 1) >> 1) * 8, 0.0f);
+    if (StripTopSize == 0) return;
+
+    for (uint32_t t = 0; t < 8; t++)
+    {
+        int32_t A[2], P[2], Q[2];
+        BasePlace(Top[t].A, int32_t(SideLength - 1), A[0], A[1]);
+        BasePlace(Top[t].P, int32_t(SideLength - 1), P[0], P[1]);
+        BasePlace(Top[t].Q, int32_t(SideLength - 1), Q[0], Q[1]);
+        BuildStripSamples(A[0], A[1], P[0], P[1], Q[0], Q[1], TopNode(t));
+    }
+}
+
+// The triangle of apex A and hypotenuse P-Q: its children are (apex mid(P, Q); P, A) and
+// (apex mid(P, Q); A, Q), split by mid(P, A) and mid(A, Q).
+void TerrainT::BuildStripSamples(int32_t ACol, int32_t ARow, int32_t PCol, int32_t PRow, int32_t QCol, int32_t QRow, StripNodeT Node)
+{
+    const VertexT& C1 = GetVertex((PCol + ACol) / 2, (PRow + ARow) / 2);
+    const VertexT& C2 = GetVertex((ACol + QCol) / 2, (ARow + QRow) / 2);
+
+    if (Node.Size == 1)
+    {
+        StripFinestZ[2 * size_t(Node.Finest)]     = C1.z;
+        StripFinestZ[2 * size_t(Node.Finest) + 1] = C2.z;
+        return;
+    }
+
+    StripSamples[2 * size_t(Node.Inner)]     = StripSampleT{C1.z, C1.Error, C1.Radius};
+    StripSamples[2 * size_t(Node.Inner) + 1] = StripSampleT{C2.z, C2.Error, C2.Radius};
+
+    const int32_t BCol = (PCol + QCol) / 2, BRow = (PRow + QRow) / 2;
+    BuildStripSamples(BCol, BRow, PCol, PRow, ACol, ARow, Node.First());
+    BuildStripSamples(BCol, BRow, ACol, ARow, QCol, QRow, Node.Second());
 }
