@@ -118,12 +118,30 @@ namespace zn::ClipSys
             bool Visit(uint32_t Nr) const
             {
                 const PackedRayTreeT::NodeT& Node = Packed.Nodes[Nr];
-                if (Node.Source &&
-                    !TestUnvisited(Node.Source->Brushes, Params.Query, Result, [&](const BrushT& B) { Model.TraceBrush(Params, B, Result); }))
-                    return false;
+                if (Node.NrOfBrushes > 0 && !TraceBrushes(Node)) return false;
                 if (Node.NrOfEntries > 0 && !TracePackedPolygons(Packed, Node, Ray, Model.Polygons, Model.Vertices, Result)) return false;
-                return !Node.Source ||
-                       TestUnvisited(Node.Source->Terrains, Params.Query, Result, [&](const CollTerrainRefT& R) { Model.TraceTerrain(Params, R, Result); });
+                return !Node.Terrains ||
+                       TestUnvisited(Node.Terrains->Terrains, Params.Query, Result, [&](const CollTerrainRefT& R) { Model.TraceTerrain(Params, R, Result); });
+            }
+
+            // The node's brushes in list order, as the general trace tests them. A brush whose
+            // contents the ray does not clip, or whose box of axis-aligned sides the ray's line
+            // misses, is passed over before its visit mark is read: a ray meets a brush only
+            // within 0.01 of every side, so only inside that box (or starts inside it).
+            bool TraceBrushes(const PackedRayTreeT::NodeT& Node) const
+            {
+                for (uint32_t i = 0; i < Node.NrOfBrushes; i++)
+                {
+                    const PackedRayTreeT::BrushEntryT& Entry = Packed.Brushes[Node.FirstBrush + i];
+                    if ((Entry.Contents & Params.ClipMask) == 0 || !Ray.Line.Meets(Entry.Box)) continue;
+
+                    const BrushT& Brush = Model.Brushes[Entry.Brush];
+                    if (Brush.CheckCount == Params.Query) continue;
+                    Brush.CheckCount = Params.Query;
+                    Model.TraceBrush(Params, Brush, Result);
+                    if (Result.Fraction == 0) return false;
+                }
+                return true;
             }
 
             bool Split(uint32_t Nr, int& Axis, double& Dist, uint32_t& Front, uint32_t& Back) const

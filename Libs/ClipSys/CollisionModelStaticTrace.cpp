@@ -267,10 +267,10 @@ namespace zn::ClipSys
         WalkSegment<const NodeT*>(RootNode, Params.Start, Params.Ray, Margin, Result, Tree);
     }
 
-    // The box that the brush's axis-aligned sides bound, when it has all six. Every test of a
-    // brush counts a hit or a start inside only where the moved point is within 0.01 of each of
-    // its planes (moved out by the solid's offsets), so never outside this box grown by the solid.
-    static bool GetAxialBox(const CollisionModelStaticT::BrushT& Brush)
+    // Every test of a brush counts a hit or a start inside only where the moved point is within
+    // 0.01 of each of its planes (moved out by the solid's offsets), so never outside the box of
+    // its axis-aligned sides grown by the solid.
+    bool TraceMath::GetAxialBox(const CollisionModelStaticT::BrushT& Brush)
     {
         if (Brush.AxialBoxState != 0) return Brush.AxialBoxState > 0;
 

@@ -108,7 +108,7 @@ namespace zn::ClipSys
             NodeT& Node = Nodes[Nr];
             Node.Dist   = Source->Dist;
             Node.Axis   = Source->Axis;
-            Node.Source = Source->Brushes.Size() > 0 || Source->Terrains.Size() > 0 ? Source : nullptr;
+            Node.Terrains = Source->Terrains.Size() > 0 ? Source : nullptr;
             if (Source->IsLeaf()) continue;
 
             for (int c = 0; c < 2; c++)
@@ -128,6 +128,17 @@ namespace zn::ClipSys
             Stack.pop_back();
 
             NodeT& Node = Nodes[Nr];
+            Node.FirstBrush  = uint32_t(Brushes.size());
+            Node.NrOfBrushes = uint32_t(Source->Brushes.Size());
+            for (unsigned long i = 0; i < Source->Brushes.Size(); i++)
+            {
+                const CollisionModelStaticT::BrushT& Brush = *Source->Brushes[i];
+                constexpr float Inf = std::numeric_limits<float>::infinity();
+                const BoxT Everything = { { -Inf, -Inf, -Inf, Inf, Inf, Inf } };
+                Brushes.push_back(BrushEntryT{ TraceMath::GetAxialBox(Brush) ? BoxT::Of(Brush.AxialBox) : Everything,
+                                               uint32_t(&Brush - &Model.GetBrushes()[0]), Brush.Contents });
+            }
+
             Node.FirstEntry = uint32_t(Entries.size());
             Node.FirstChunk = uint32_t(Chunks.size());
             for (unsigned long i = 0; i < Source->Polygons.Size(); i++)

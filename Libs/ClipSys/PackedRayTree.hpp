@@ -2,6 +2,7 @@
 #define ZN_CLIPSYS_PACKED_RAY_TREE_HPP
 
 #include "CollisionModelStatic.hpp"
+#include "TraceMath.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -10,10 +11,11 @@
 namespace zn::ClipSys
 {
     // What ray traces read of a static collision model, laid out for them: the split tree as one
-    // array of small nodes, each node's polygons as a run of boxes in list order (with the boxes of
-    // each run of Chunk of them), and per polygon its plane and corners on one cache line. Made
-    // once from a finished model, whose elements it points into and which it must not outlive;
-    // it never changes afterwards. Polygons that no ray can hit (no plane) are left out.
+    // array of small nodes, each node's brushes as a run of their boxes and contents, its polygons
+    // as a run of boxes in list order (with the boxes of each run of Chunk of them), and per
+    // polygon its plane and corners on one cache line. Made once from a finished model, whose
+    // elements it points into and which it must not outlive; it never changes afterwards.
+    // Polygons that no ray can hit (no plane) are left out.
     class PackedRayTreeT
     {
     public:
@@ -64,6 +66,13 @@ namespace zn::ClipSys
         };
         static constexpr uint32_t Shared = 0x80000000;
 
+        struct BrushEntryT
+        {
+            BoxT     Box;        // of its six axis-aligned sides (TraceMath::GetAxialBox); everything when it lacks them
+            uint32_t Brush;      // index into the model's brushes
+            uint32_t Contents;
+        };
+
         struct NodeT
         {
             double   Dist = 0;
@@ -71,8 +80,9 @@ namespace zn::ClipSys
             uint32_t Children[2] = { 0, 0 };    // front, back
             uint32_t FirstEntry = 0, NrOfEntries = 0;
             uint32_t FirstChunk = 0;            // one chunk box per Chunk entries
+            uint32_t FirstBrush = 0, NrOfBrushes = 0;
             BoxT     EntriesBox = {};
-            const CollisionModelStaticT::NodeT* Source = nullptr;   // set only when it holds brushes or terrains
+            const CollisionModelStaticT::NodeT* Terrains = nullptr;   // set only when it holds terrains
         };
 
         struct alignas(64) PolygonT
@@ -86,6 +96,7 @@ namespace zn::ClipSys
         explicit PackedRayTreeT(const CollisionModelStaticT& Model);
 
         std::vector<NodeT>    Nodes;     // the root first; empty without a root
+        std::vector<BrushEntryT> Brushes;
         std::vector<EntryT>   Entries;
         std::vector<BoxT>     Chunks;
         std::vector<PolygonT> Polygons;  // by the model's polygon index

@@ -1,6 +1,7 @@
 #ifndef ZN_CLIPSYS_TRACE_MATH_HPP
 #define ZN_CLIPSYS_TRACE_MATH_HPP
 
+#include "CollisionModelStatic.hpp"
 #include "TraceHit.hpp"
 
 #include "Core/Math3D/Plane3.hpp"
@@ -83,6 +84,10 @@ namespace zn::ClipSys::TraceMath
         Vector3T<double> Origin, Dir;
         double           InvDir[3];
     };
+
+    // Whether the brush has six axis-aligned sides; if so, they bound the box (Brush.AxialBox,
+    // found on first use) outside which no trace can touch it, moved out by the trace solid.
+    bool GetAxialBox(const CollisionModelStaticT::BrushT& Brush);
 
     // Runs Test on each element of the list that the query has not visited yet and marks it;
     // false as soon as the trace cannot go any further.
