@@ -215,14 +215,24 @@ void SingleOpenGLWindowImplT::Resize()
 
 bool SingleOpenGLWindowImplT::HandleWindowMessages()
 {
-    SDL_Event Event;
+    if (!VideoStarted) return TakeQuit();
 
-    while (!QuitPosted && VideoStarted && SDL_PollEvent(&Event))
+    // One look at the system's queue, then what it brought: SDL_PollEvent would add a marker
+    // event of its own to the queue and take it out again on every frame.
+    SDL_PumpEvents();
+
+    SDL_Event Event;
+    while (!QuitPosted && SDL_PeepEvents(&Event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     {
         if (Event.type == SDL_QUIT) QuitPosted = true;
         else HandleEvent(Event);
     }
 
+    return TakeQuit();
+}
+
+bool SingleOpenGLWindowImplT::TakeQuit()
+{
     const bool Quit = QuitPosted;
     QuitPosted = false;
     return Quit;

@@ -48,6 +48,7 @@ private:
     void Resize();
     void HandleEvent(const SDL_Event& Event);
     void HandleKeyDown(const SDL_KeyboardEvent& Key);
+    bool TakeQuit();   // whether a quit was posted, which is then forgotten
     void TakeFocus();
 
     std::string Title;
