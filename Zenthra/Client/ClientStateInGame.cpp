@@ -267,6 +267,15 @@ void ClientStateInGameT::WatchSilence(float FrameTime)
 
 void ClientStateInGameT::ReadDatagrams()
 {
+    // The framing has acknowledged the packet of the waiting messages already, so they are kept
+    // here; what the server sends meanwhile waits in the socket, in order, and what the socket
+    // cannot hold is lost like any datagram, which the framing makes good.
+    if (WaitingMessages)
+    {
+        HandleWaitingMessages();
+        if (WaitingMessages || Client.NextState != GetStateID()) return;
+    }
+
     // The server sends about twenty packets a second and the client looks every frame: most
     // frames find nothing, which one call tells.
     if (!HasPendingInput(Client.Socket)) return;
@@ -281,6 +290,7 @@ void ClientStateInGameT::ReadDatagrams()
             if (!InData.ReceiveIfAny(Client.Socket, Sender)) break;
             HandlePacket(InData, Sender);
             if (Client.NextState != GetStateID()) return;   // the connection ended: the rest is not for us
+            if (WaitingMessages) return;                    // a world was loaded: the rest is for the next frame
         }
         catch (const NetDataT::WinSockAPIError& E)
         {
@@ -311,6 +321,10 @@ void ClientStateInGameT::HandlePacket(NetDataT& InData, const NetAddressT& Sende
         HandleConnectionlessPacket(InData);
         return;
     }
+
+    // Only one packet's messages ever wait: this one goes as a lost one would, before the framing
+    // takes it, so that the server sends its reliable part again.
+    if (WaitingMessages) return;
 
     // Only accepted packets show that the server is there: a forged one from its address, far
     // ahead in the sequence, is dropped and keeps nothing alive.
@@ -393,15 +407,31 @@ void ClientStateInGameT::ShowMessage(ScrollInfoT& Scroller, const char* Text)
     Scroller.Print("%s", Text);   // as it is, never as a format
 }
 
+void ClientStateInGameT::HandleWaitingMessages()
+{
+    NetDataT Messages = std::move(*WaitingMessages);
+    WaitingMessages.reset();
+    HandleInGameMessages(Messages);
+}
+
 void ClientStateInGameT::HandleInGameMessages(NetDataT& InData)
 {
     while (!InData.ReadOfl && InData.ReadPos < InData.Data.Size())
     {
-        const uint8_t Type = uint8_t(InData.ReadByte());
+        const uint32_t MessagePos = InData.ReadPos;
+        const uint8_t  Type       = uint8_t(InData.ReadByte());
 
         switch (Type)
         {
             case Msg::SC1_WorldInfo:
+                // A world load takes a while: a second one in a frame would let a server that
+                // changes worlds faster than they load hold the client in one endless frame.
+                if (LoadedThisFrame)
+                {
+                    InData.ReadPos  = MessagePos;
+                    WaitingMessages = std::move(InData);
+                    return;
+                }
                 if (!LoadWorld(InData)) return;
                 break;
 
@@ -462,6 +492,7 @@ bool ClientStateInGameT::LoadWorld(NetDataT& InData)
     Msg::SC1_WorldInfoT Info;
     if (!Info.Read(InData)) return false;
 
+    LoadedThisFrame = true;   // also a refused one: its frame needs no second
     World.reset();
     LoadingScreen = std::make_unique<LoadingScreenT>();
 
@@ -485,7 +516,6 @@ bool ClientStateInGameT::LoadWorld(NetDataT& InData)
         SendPacket(false);
 
         IsLoadingWorld       = true;
-        LoadedThisFrame      = true;
         LoadingProgressValue = 0.0f;
         try
         {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zn
@@ -29,6 +30,8 @@ namespace zn
     // display; its end sends the server the last packet of the connection. A server that sends
     // nothing it accepts for cl_serverTimeOut seconds is given up (the state goes idle). While it
     // exists it is the InGameStateInstance, which the console functions say and showPath use.
+    // It loads at most one world a frame: the messages behind a second world change wait for the
+    // next frame, and its socket is not read while they wait.
     class ClientStateInGameT final : public ClientStateT
     {
     public:
@@ -41,7 +44,8 @@ namespace zn
         void Render(float FrameTime) override;
         void Update(float FrameTime) override;
 
-        // One received datagram from Sender, as the network step of Update handles it.
+        // One received datagram from Sender, as the network step of Update handles it. While
+        // messages wait for the next frame, a further in-game packet is dropped as if it were lost.
         void HandlePacket(NetDataT& InData, const NetAddressT& Sender);
 
         // Queues a chat text for the server's next packet.
@@ -58,6 +62,7 @@ namespace zn
         void SendPacket(bool ReportFailures = true);
         void HandleConnectionlessPacket(NetDataT& InData);
         void HandleInGameMessages(NetDataT& InData);
+        void HandleWaitingMessages();
         bool LoadWorld(NetDataT& InData);
         void PrintFromServer(const char* Kind, const std::string& Text);
         void ShowMessage(ScrollInfoT& Scroller, const char* Text);
@@ -86,6 +91,7 @@ namespace zn
         float                         TimeSinceLastAccepted = 0.0f;   // of the server's in-game packets
         bool                          AcceptedThisFrame     = false;
         bool                          LoadedThisFrame       = false;  // so the next frame's time went into the load
+        std::optional<NetDataT>       WaitingMessages;                // of an accepted packet, from a second world change on
         bool                          ReportedUnreachable   = false;  // since the last accepted packet
         double                        Clock                 = 0.0;    // seconds of frame times, for the warnings
         WarningLimiterT               Warnings;                       // a line a second of each kind

@@ -315,6 +315,29 @@ TEST_F(ClientTest, AJoinedClientLoadsTheWorldAndFollowsItsOwnEntity)
     EXPECT_EQ(InGame().GetWorld()->GetOwnEntityState(true)->Origin.x, ServerPlayer().State.Origin.x) << "caught up";
 }
 
+TEST_F(ClientTest, ALevelChangeOnTheServerLoadsTheNewWorldWithTheBaselinesOfItsPacket)
+{
+    Loader.Worlds["Games/TestGame/Worlds/Other.zw"].PlayerStarts.push_back({ Vector3T<double>(), 0 });
+    WorldLoader.Known.insert("Games/TestGame/Worlds/Other.zw");
+    Join();
+    for (int i = 0; i < 4; i++) Frame();
+    const auto Before = WorldLoader.Loaded;
+
+    // The world change and the new world's baselines travel together: the frame that loads the
+    // world has the own entity at once.
+    Server->ChangeLevel("Other");
+    for (int i = 0; i < 10 && WorldLoader.Loaded.size() == Before.size(); i++) Frame();
+    ASSERT_EQ(WorldLoader.Loaded.size(), Before.size() + 1);
+    EXPECT_EQ(WorldLoader.Loaded.back(), "Games/TestGame/Worlds/Other.zw");
+    ASSERT_NE(InGame().GetWorld(), nullptr);
+    EXPECT_EQ(InGame().GetWorld()->GetOwnEntityID(), Server->GetClient(0).EntityID);
+    EXPECT_NE(InGame().GetWorld()->GetOwnEntityState(false), nullptr);
+
+    for (int i = 0; i < 4; i++) Frame();
+    EXPECT_EQ(Server->GetClient(0).State, zn::ClientConnectionT::Normal);
+    EXPECT_EQ(WorldLoader.Loaded.size(), Before.size() + 1);
+}
+
 TEST_F(ClientTest, MouseAndKeysMakeTheNextCommandOnly)
 {
     Join();

@@ -221,6 +221,96 @@ TEST_F(HostileServerTest, TheTimeOfAWorldLoadIsNoSilenceOfTheServer)
     EXPECT_EQ(Client.NextState, ClientStateT::Idle);
 }
 
+TEST_F(HostileServerTest, AFloodOfWorldChangesLoadsOneWorldAFrameInOrderAndTheUserCanLeave)
+{
+    EnterGame();
+
+    // Every frame a packet of 50 world changes, far more than the client loads.
+    std::vector<std::string> Named;
+    const auto SendFlood = [&]() {
+        NetDataT Packet;
+        for (int i = 0; i < 50; i++)
+        {
+            std::string WorldName = "W";
+            WorldName += std::to_string(Named.size());
+            Named.push_back("Games/TestGame/Worlds/" + WorldName + ".zw");
+            Msg::SC1_WorldInfoT{ "TestGame", WorldName, OwnID }.Write(Packet);
+        }
+        Send({}, Packet.Data);
+    };
+
+    const std::size_t Before = Loader.Loaded.size();
+    for (int Frame = 1; Frame <= 120; Frame++)
+    {
+        SendFlood();
+        while (Server.TryReceive()) {}
+        Client.Update(0.05f);
+        Client.Render(0.05f);
+        ASSERT_EQ(Loader.Loaded.size(), Before + Frame) << "one world a frame, in frame " << Frame;
+        ASSERT_TRUE(Server.TryReceive().has_value()) << "the frame's packet went out";
+    }
+
+    // Nothing lost, nothing reordered: the first 120 named, across the packets' borders.
+    EXPECT_EQ(std::vector<std::string>(Loader.Loaded.begin() + long(Before), Loader.Loaded.end()),
+              std::vector<std::string>(Named.begin(), Named.begin() + 120));
+
+    // The user leaves in the next frame, with the rest still waiting.
+    SendFlood();
+    Client.NextState = ClientStateT::Idle;
+    Client.Update(0.05f);
+    EXPECT_EQ(Client.GetStateID(), ClientStateT::Idle);
+    EXPECT_EQ(Loader.Loaded.size(), Before + 120);
+}
+
+TEST_F(HostileServerTest, MessagesBehindASecondWorldChangeFollowInTheNextFrameInOrder)
+{
+    EnterGame();
+
+    // Two world changes, each with the baseline of the own entity, a chat line behind; then a
+    // packet with another chat line.
+    NetDataT Packet;
+    Msg::SC1_WorldInfoT{ "TestGame", "First", OwnID }.Write(Packet);
+    const ArrayT<char> AtOne = BaseLine(OwnID, Vector3T<double>(1.0, 0.0, 0.0));
+    for (unsigned long k = 0; k < AtOne.Size(); k++) Packet.WriteByte(AtOne[k]);
+    Msg::SC1_WorldInfoT{ "TestGame", "Second", OwnID }.Write(Packet);
+    const ArrayT<char> AtTwo = BaseLine(OwnID, Vector3T<double>(2.0, 0.0, 0.0));
+    for (unsigned long k = 0; k < AtTwo.Size(); k++) Packet.WriteByte(AtTwo[k]);
+    Msg::SC1_ChatTextT{ "after" }.Write(Packet);
+    Send({}, Packet.Data);
+    Send({}, Msg::ToBytes(Msg::SC1_ChatTextT{ "next" }));
+
+    Client.Update(0.05f);
+    EXPECT_EQ(Loader.Loaded.back(), "Games/TestGame/Worlds/First.zw");
+    ASSERT_NE(Loader.Entity(OwnID), nullptr);
+    EXPECT_EQ(Loader.Entity(OwnID)->State.Origin.x, 1.0) << "the baseline behind the world found it in place";
+    EXPECT_EQ(InGame().GetChatScrollInfo().GetNrOfLines(), 0u);
+
+    // A packet handed in while they wait goes as a lost one would.
+    ArrayT<ArrayT<char>> Reliable;
+    Reliable.PushBack(Msg::ToBytes(Msg::SC1_ChatTextT{ "again" }));
+    NetDataT Again = Protocol.GetTransmitData(Reliable, ArrayT<char>());
+    InGame().HandlePacket(Again, Client.ServerAddress);
+
+    Client.Update(0.05f);
+    EXPECT_EQ(Loader.Loaded.back(), "Games/TestGame/Worlds/Second.zw");
+    ASSERT_NE(Loader.Entity(OwnID), nullptr);
+    EXPECT_EQ(Loader.Entity(OwnID)->State.Origin.x, 2.0);
+    const zn::ScrollInfoT& Chat = InGame().GetChatScrollInfo();
+    ASSERT_EQ(Chat.GetNrOfLines(), 2u);
+    EXPECT_EQ(Chat.GetLine(0), "after");
+    EXPECT_EQ(Chat.GetLine(1), "next");
+
+    // The framing sends the lost chat line again once the client's acknowledgements show the loss.
+    for (int Frame = 0; Frame < 3; Frame++)
+    {
+        while (std::optional<NetDataT> Ack = Server.TryReceive()) Protocol.ProcessIncomingMessage(*Ack, nullptr);
+        Send({});
+        Client.Update(0.05f);
+    }
+    ASSERT_EQ(Chat.GetNrOfLines(), 3u);
+    EXPECT_EQ(Chat.GetLine(2), "again");
+}
+
 TEST_F(HostileServerTest, AServerThatWentAwayIsReportedOnceAndGivenUp)
 {
     EnterGame();
