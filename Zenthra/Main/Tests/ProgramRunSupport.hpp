@@ -13,11 +13,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zn::Testing
@@ -72,27 +74,42 @@ namespace zn::Testing
         return Child;
     }
 
-    // Sends Request to 127.0.0.1:Port again every 100 ms until a datagram comes back or the time
-    // is up; the reply, or nothing.
+    // Sends Request to 127.0.0.1:Port and waits for a datagram back; the reply, or nothing when
+    // none came within the time. The request goes again only while the port is still closed (the
+    // program is not up yet): a program that is up but busy gets it once, so that it neither
+    // prints nor acts on it twice.
     inline std::optional<std::string> AskLoopback(int Port, const std::string& Request, std::chrono::milliseconds Within)
     {
+        using Clock = std::chrono::steady_clock;
         const int S = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in To{};
         To.sin_family      = AF_INET;
         To.sin_port        = htons(uint16_t(Port));
         To.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        // Connected, the socket hears of a closed port (ECONNREFUSED) and takes only Port's replies.
+        connect(S, reinterpret_cast<const sockaddr*>(&To), sizeof(To));
 
         std::optional<std::string> Reply;
-        const auto End = std::chrono::steady_clock::now() + Within;
-        while (!Reply && std::chrono::steady_clock::now() < End)
+        const auto End  = Clock::now() + Within;
+        bool       Send = true;
+        while (!Reply && Clock::now() < End)
         {
-            sendto(S, Request.data(), Request.size(), 0, reinterpret_cast<const sockaddr*>(&To), sizeof(To));
-            pollfd P = { S, POLLIN, 0 };
-            if (poll(&P, 1, 100) == 1)
+            if (Send && send(S, Request.data(), Request.size(), 0) < 0 && errno == ECONNREFUSED)
             {
-                char Buffer[2048];
-                const ssize_t n = recv(S, Buffer, sizeof(Buffer), 0);
-                if (n >= 0) Reply = std::string(Buffer, size_t(n));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));   // not up yet
+                continue;
+            }
+            Send = false;
+
+            pollfd P = { S, POLLIN, 0 };
+            if (poll(&P, 1, 20) != 1) continue;
+            char Buffer[2048];
+            const ssize_t n = recv(S, Buffer, sizeof(Buffer), 0);
+            if (n >= 0) Reply = std::string(Buffer, size_t(n));
+            else if (errno == ECONNREFUSED)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));   // not up yet
+                Send = true;
             }
         }
         close(S);
