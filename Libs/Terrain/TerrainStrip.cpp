@@ -4,9 +4,12 @@
 // tests read of the grid lies in the order they read it (StripSamples), so that they do not wait
 // on far rows of the grid, and the strip is written through plain pointers.
 #include "Terrain/Terrain.hpp"
+#include "Terrain/TerrainBaseMesh.hpp"
 
 #include <bit>
 #include <cmath>
+
+using namespace zn::TerrainBaseMesh;
 
 namespace
 {
@@ -91,46 +94,6 @@ namespace
         M.row = (U.row + V.row) / 2;
         return M;
     }
-
-    // The 13 vertices of the base mesh, as multiples of a quarter of the side: the corners, the
-    // centre, the edge midpoints and the quadrant centres.
-    enum BaseE { LowLow, HighLow, LowHigh, HighHigh, Centre, EdgeLowY, EdgeHighX, EdgeHighY, EdgeLowX, QuadLL, QuadHL, QuadLH, QuadHH, NumBase };
-    constexpr int BaseQuarters[NumBase][2] =
-    {
-        {0, 0}, {4, 0}, {0, 4}, {4, 4}, {2, 2}, {2, 0}, {4, 2}, {2, 4}, {0, 2}, {1, 1}, {3, 1}, {1, 3}, {3, 3},
-    };
-
-    // The eight triangles of the base mesh, around the centre from the low-x edge: apex A, split
-    // vertex B, the ends P and Q of the hypotenuse, the parity flags and the vertex that joins
-    // each to the next.
-    struct TopTriangleT
-    {
-        BaseE A, B, P, Q;
-        bool  p, q;
-        BaseE Joint;
-    };
-
-    constexpr TopTriangleT Top[8] =
-    {
-        {EdgeLowX,  QuadLL, LowLow,   Centre,   false, true,  Centre},
-        {EdgeLowX,  QuadLH, Centre,   LowHigh,  true,  false, LowHigh},
-        {EdgeHighY, QuadLH, LowHigh,  Centre,   false, true,  Centre},
-        {EdgeHighY, QuadHH, Centre,   HighHigh, true,  false, HighHigh},
-        {EdgeHighX, QuadHH, HighHigh, Centre,   false, true,  Centre},
-        {EdgeHighX, QuadHL, Centre,   HighLow,  true,  false, HighLow},
-        {EdgeLowY,  QuadHL, HighLow,  Centre,   false, true,  Centre},
-        {EdgeLowY,  QuadLL, Centre,   LowLow,   true,  false, LowLow},
-    };
-
-    // The grid place of a base vertex on a grid of side Side1 + 1; a quarter is rounded down, so
-    // on a 3 x 3 grid the quadrant centres fall onto the low corner.
-    void BasePlace(BaseE V, int32_t Side1, int32_t& Col, int32_t& Row)
-    {
-        const int32_t b = Side1 / 2, c = b / 2;
-        const int32_t ByQuarters[5] = {0, c, b, b + c, Side1};
-        Col = ByQuarters[BaseQuarters[V][0]];
-        Row = ByQuarters[BaseQuarters[V][1]];
-    }
 }
 
 TerrainT::RefineVertexT TerrainT::MakeRefineVertex(int32_t Col, int32_t Row) const
@@ -171,18 +134,14 @@ TerrainT::RefineVertexT TerrainT::MakeRefineVertex(int32_t Col, int32_t Row) con
         if (s >  Margin) Mask &= ~(1 << k);      // ... or all inside this plane
     }
 
-    // The blend is worked out whether it is used or not: choosing between the two heights is
-    // cheaper than a branch that the processor cannot foresee.
+    // The far test comes last, so that the caller can weigh both children before it branches.
     const Vector3T<float> d     = Pos - View->viewer;
     const float           d2    = dot(d, d);
     const float           dMax  = View->nu_max * R.Error + R.Radius;
     const float           dMax2 = dMax * dMax;
     const float           dMin  = View->nu_min * R.Error + R.Radius;
     const float           dMin2 = dMin * dMin;
-    const float           Blend = ((d2 - dMin2) * MorphZ + (dMax2 - d2) * R.z) / (dMax2 - dMin2);
-
-    const uint32_t Near = 0u - uint32_t(d2 < dMin2);   // all bits set where the true height stays
-    R.z = std::bit_cast<float>((std::bit_cast<uint32_t>(R.z) & Near) | (std::bit_cast<uint32_t>(Blend) & ~Near));
+    if (!(d2 < dMin2)) R.z = ((d2 - dMin2) * MorphZ + (dMax2 - d2) * R.z) / (dMax2 - dMin2);
     return !(d2 >= dMax2);   // also for a viewer of NaN, as always
 }
 
@@ -339,52 +298,4 @@ const ArrayT<Vector3T<float>>& TerrainT::ComputeStrip(const ViewInfoT& ViewInfo)
     CloseStrip();
     View = nullptr;
     return Strip();
-}
-
-TerrainT::StripNodeT TerrainT::TopNode(uint32_t t) const
-{
-    return StripNodeT{t * (StripTopSize >> 1), t * ((StripTopSize + 1) >> 1), StripTopSize};
-}
-
-void TerrainT::BuildStripSamples()
-{
-    // The refinement tests the children of a triangle on Level L (2 for the base triangles, one
-    // more for each generation below) while L + 1 < NumLevels: NumLevels - 3 generations, the
-    // base triangles first. The children of the last one are the finest level's vertices.
-    const uint32_t Levels = NumLevels > 3 ? NumLevels - 3 : 0;
-    StripTopSize = (uint32_t(1) << Levels) - 1;
-    StripSamples.assign(2 * size_t(StripTopSize >> 1) * 8, StripSampleT{});
-    StripFinestZ.assign(2 * size_t((StripTopSize + 1) >> 1) * 8, 0.0f);
-    if (StripTopSize == 0) return;
-
-    for (uint32_t t = 0; t < 8; t++)
-    {
-        int32_t A[2], P[2], Q[2];
-        BasePlace(Top[t].A, int32_t(SideLength - 1), A[0], A[1]);
-        BasePlace(Top[t].P, int32_t(SideLength - 1), P[0], P[1]);
-        BasePlace(Top[t].Q, int32_t(SideLength - 1), Q[0], Q[1]);
-        BuildStripSamples(A[0], A[1], P[0], P[1], Q[0], Q[1], TopNode(t));
-    }
-}
-
-// The triangle of apex A and hypotenuse P-Q: its children are (apex mid(P, Q); P, A) and
-// (apex mid(P, Q); A, Q), split by mid(P, A) and mid(A, Q).
-void TerrainT::BuildStripSamples(int32_t ACol, int32_t ARow, int32_t PCol, int32_t PRow, int32_t QCol, int32_t QRow, StripNodeT Node)
-{
-    const VertexT& C1 = GetVertex((PCol + ACol) / 2, (PRow + ARow) / 2);
-    const VertexT& C2 = GetVertex((ACol + QCol) / 2, (ARow + QRow) / 2);
-
-    if (Node.Size == 1)
-    {
-        StripFinestZ[2 * size_t(Node.Finest)]     = C1.z;
-        StripFinestZ[2 * size_t(Node.Finest) + 1] = C2.z;
-        return;
-    }
-
-    StripSamples[2 * size_t(Node.Inner)]     = StripSampleT{C1.z, C1.Error, C1.Radius};
-    StripSamples[2 * size_t(Node.Inner) + 1] = StripSampleT{C2.z, C2.Error, C2.Radius};
-
-    const int32_t BCol = (PCol + QCol) / 2, BRow = (PRow + QRow) / 2;
-    BuildStripSamples(BCol, BRow, PCol, PRow, ACol, ARow, Node.First());
-    BuildStripSamples(BCol, BRow, ACol, ARow, QCol, QRow, Node.Second());
 }
