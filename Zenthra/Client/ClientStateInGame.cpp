@@ -409,7 +409,7 @@ void ClientStateInGameT::ShowMessage(ScrollInfoT& Scroller, const char* Text)
 
 void ClientStateInGameT::HandleWaitingMessages()
 {
-    NetDataT Messages = std::move(*WaitingMessages);
+    NetDataT Messages = *WaitingMessages;
     WaitingMessages.reset();
     HandleInGameMessages(Messages);
 }
@@ -428,8 +428,8 @@ void ClientStateInGameT::HandleInGameMessages(NetDataT& InData)
                 // changes worlds faster than they load hold the client in one endless frame.
                 if (LoadedThisFrame)
                 {
-                    InData.ReadPos  = MessagePos;
-                    WaitingMessages = std::move(InData);
+                    WaitingMessages          = InData;
+                    WaitingMessages->ReadPos = MessagePos;
                     return;
                 }
                 if (!LoadWorld(InData)) return;
