@@ -3,6 +3,7 @@
 #include "Core/Bitmap/ImageCodecs.hpp"
 #include "FileSys/File.hpp"
 
+#include <cstring>
 #include <vector>
 
 using namespace zn::BitmapCodecs;
@@ -46,13 +47,22 @@ void zn::BitmapCodecs::LoadBmp(FileSys::InFileI& File, BitmapT& Bmp)
     const uint64_t MaxPixels = FileSize < HeaderSize ? 0 : (FileSize - HeaderSize) / Row * uint64_t(SizeX);
     AllocatePixels(Bmp, uint64_t(SizeX), uint64_t(SizeY), MaxPixels, File.GetRequestedName());
 
-    std::vector<uint8_t> Line(Row);
-    for (uint32_t r = 0; r < Bmp.SizeY; r++)
+    // Each pixel is one 4-byte load of blue, green, red and the next byte (the line has one
+    // spare byte for the last pixel), reversed into red, green, blue and then made opaque. The
+    // sizes are in locals: the pixel stores could change them, for all the compiler knows.
+    const uint32_t Width = Bmp.SizeX, Height = Bmp.SizeY;
+    std::vector<uint8_t> Line(Row + 1);
+    for (uint32_t r = 0; r < Height; r++)
     {
         In.Read(Line.data(), Row);
-        uint32_t* Dest = &Bmp.Data[uint64_t(Bmp.SizeY - 1 - r) * Bmp.SizeX];
-        for (uint32_t x = 0; x < Bmp.SizeX; x++)
-            Dest[x] = MakePixel(Line[3 * x + 2], Line[3 * x + 1], Line[3 * x]);
+        const uint8_t* Src  = Line.data();
+        uint32_t*      Dest = &Bmp.Data[uint64_t(Height - 1 - r) * Width];
+        for (uint32_t x = 0; x < Width; x++, Src += 3)
+        {
+            uint32_t Bgrx;
+            std::memcpy(&Bgrx, Src, 4);
+            Dest[x] = __builtin_bswap32(Bgrx) >> 8 | 0xFF000000u;
+        }
     }
 }
 

@@ -105,6 +105,10 @@ namespace
             // bmp
             {"bmp 3x2 bottom-up, padded rows", "a.bmp", Bmp(BmpHeaderT()), 3, 2, Bmp3x2},
             {"bmp extension in capitals", "a.BMP", Bmp(BmpHeaderT()), 3, 2, Bmp3x2},
+            {"bmp 4 wide, rows without padding", "a.bmp", Bmp(BmpWith(4, 2), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                                                             13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}),
+             4, 2, {Rgba(15, 14, 13), Rgba(18, 17, 16), Rgba(21, 20, 19), Rgba(24, 23, 22),
+                    Rgba(3, 2, 1), Rgba(6, 5, 4), Rgba(9, 8, 7), Rgba(12, 11, 10)}},
             {"bmp 32 bits per pixel", "a.bmp", Bmp(BmpWith(3, 2, 32), BytesT(24, 0))},
             {"bmp with palette", "a.bmp", Bmp(BmpWith(3, 2, 8, 0, 54 + 1024), BytesT(1030, 0))},
             {"bmp run-length compressed", "a.bmp", Bmp(BmpWith(3, 2, 24, 1))},
