@@ -146,7 +146,7 @@ ConsoleInterpreterImplT::ConsoleInterpreterImplT()
     Memory.SetState(L);
 
     zn::OpenStandardLuaLibs(L);
-    zn::InstructionGuardT::RegisterXPCall(L);
+    zn::InstructionGuardT::RegisterLuaFunctions(L);
     lua_getglobal(L, "getmetatable");
     lua_pushcclosure(L, GetMetatable, 1);
     lua_setglobal(L, "getmetatable");

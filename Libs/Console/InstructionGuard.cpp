@@ -10,6 +10,9 @@ InstructionGuardT* InstructionGuardT::Innermost = nullptr;
 
 namespace
 {
+    // The period that a thread starts with: what a fresh count costs at least.
+    constexpr long FirstPeriod = 16;
+
     // The registry table identifies a Lua state: all its threads share it.
     const void* RegistryOf(lua_State* L)
     {
@@ -24,7 +27,7 @@ InstructionGuardT::InstructionGuardT(lua_State* Root_, long MaxInstructions)
       OldHook(lua_gethook(Root_)), OldMask(lua_gethookmask(Root_)), OldCount(lua_gethookcount(Root_))
 {
     Innermost = this;
-    lua_sethook(Root, CountHook, LUA_MASKCOUNT, 1);
+    CountFromNextInstruction(Root);
 }
 
 InstructionGuardT::InstructionGuardT(lua_State* Root_, long* Budget_)
@@ -33,14 +36,23 @@ InstructionGuardT::InstructionGuardT(lua_State* Root_, long* Budget_)
       OldHook(lua_gethook(Root_)), OldMask(lua_gethookmask(Root_)), OldCount(lua_gethookcount(Root_))
 {
     Innermost = this;
-    lua_sethook(Root, CountHook, LUA_MASKCOUNT, 1);
+    CountFromNextInstruction(Root);
+}
+
+InstructionGuardT::InstructionGuardT()
+    : Root(nullptr), Registry(nullptr), Outer(Innermost), Own(0),
+      Budget(&Own), StartBudget(0), ChargesOuter(false),
+      OldHook(nullptr), OldMask(0), OldCount(0)
+{
+    Innermost = this;
 }
 
 // Coroutines made by the call keep the hook: when one of them runs again, the guard of that
-// time counts it (or, without a guard, the hook goes).
+// time counts it (or, without a guard, the hook goes). Root's own count, when it had the hook,
+// starts anew: it is paid again at its next instruction, by the guard that runs then.
 InstructionGuardT::~InstructionGuardT()
 {
-    lua_sethook(Root, OldHook, OldMask, OldCount);
+    if (Root) lua_sethook(Root, OldHook, OldMask, OldHook == CountHook ? 1 : OldCount);
     Innermost = Outer;
 
     if (Outer && ChargesOuter)
@@ -62,8 +74,13 @@ bool InstructionGuardT::IsGuarding(lua_State* L)
     return Innermost != nullptr && Innermost->Registry == RegistryOf(L);
 }
 
-// Runs at every instruction of a guarded thread. Only the innermost guard's state can run: the
-// outer calls wait for it in C.
+void InstructionGuardT::CountFromNextInstruction(lua_State* Thread)
+{
+    lua_sethook(Thread, CountHook, LUA_MASKCOUNT, 1);
+}
+
+// Runs when a guarded thread has used up the period that it was paid for, and pays the next one.
+// Only the innermost guard's state can run: the outer calls wait for it in C.
 void InstructionGuardT::CountHook(lua_State* L, lua_Debug*)
 {
     if (!IsGuarding(L))
@@ -73,52 +90,17 @@ void InstructionGuardT::CountHook(lua_State* L, lua_Debug*)
     }
 
     InstructionGuardT& Guard = *Innermost;
-    if (!Guard.Expired)
+    if (!Guard.Expired && *Guard.Budget > 0)
     {
-        if (--*Guard.Budget > 0) return;
-        Guard.Expired = true;
+        const long Last = lua_gethookcount(L);
+        const long Next = std::min({ std::max(2 * Last, FirstPeriod), long(Period), *Guard.Budget });
+
+        *Guard.Budget -= Next;
+        if (Next != Last) lua_sethook(L, CountHook, LUA_MASKCOUNT, int(Next));
+        return;
     }
+
+    Guard.Expired = true;
+    lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);   // every further instruction raises it again
     luaL_error(L, "Instruction count exceeds predefined limit (infinite loop error).");
-}
-
-// Lua's own xpcall runs the message handler at the point of the error; for the guard's error
-// that is inside the count hook, where no hook can stop an endless handler. This one runs the
-// handler after the unwinding, where the guard reaches it. As with Lua's own, an error in the
-// handler gives false and a message. Without a guard it is Lua's own (its upvalue).
-int InstructionGuardT::XPCall(lua_State* L)
-{
-    luaL_checkany(L, 2);   // here, so that the message names "xpcall"
-    if (!IsGuarding(L))
-    {
-        lua_pushvalue(L, lua_upvalueindex(1));
-        lua_insert(L, 1);
-        lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-        return lua_gettop(L);
-    }
-
-    lua_settop(L, 2);
-    lua_insert(L, 1);   // the handler, then the function
-
-    if (lua_pcall(L, 0, LUA_MULTRET, 0) == 0)
-    {
-        lua_pushboolean(L, 1);
-        lua_replace(L, 1);
-        return lua_gettop(L);
-    }
-
-    lua_pushboolean(L, 0);
-    lua_insert(L, 1);    // false, the handler, the error value as its argument
-    if (lua_pcall(L, 1, 1, 0) != 0)
-    {
-        lua_pop(L, 1);
-        lua_pushliteral(L, "error in error handling");
-    }
-    return 2;
-}
-
-void InstructionGuardT::RegisterXPCall(lua_State* L)
-{
-    lua_getglobal(L, "xpcall");
-    lua_pushcclosure(L, XPCall, 1);
-    lua_setglobal(L, "xpcall");
 }

@@ -10,6 +10,13 @@ namespace zn
     // the engine resumes or calls) and the coroutines made from it run is counted, and at the
     // budget's end the call fails with the instruction-count error.
     //
+    // The count is paid in advance, a period of instructions at a time: a thread's count hook
+    // fires once per period and takes the next one from the budget. A thread starts with a short
+    // period whenever its count could start anew unpaid (the guard's start, each resume of a
+    // coroutine by the script, the end of a nested guard), and its periods double from there up
+    // to Period, so that a long loop pays one hook call per Period instructions and a short
+    // callback or coroutine pays for little more than it runs.
+    //
     // The script cannot catch that error for good: from then on until the guard ends, every
     // instruction of the state raises it again. A pcall inside the script returns, and the next
     // instruction of its caller raises the error once more, until it reaches the engine's resume
@@ -30,6 +37,10 @@ namespace zn
         // Runs that draw on *Budget, a budget that outlives the guard (see OnBehalfBudget).
         InstructionGuardT(lua_State* Root, long* Budget);
 
+        // A call of the engine's own that runs no script itself but console code on its behalf,
+        // which is then bounded as the console commands of scripts are (OnBehalfBudget).
+        InstructionGuardT();
+
         ~InstructionGuardT();
 
         InstructionGuardT(const InstructionGuardT&) = delete;
@@ -47,15 +58,22 @@ namespace zn
         static long* OnBehalfBudget();
         static constexpr long MaxOnBehalfInstructions = 10000000;
 
-        // The "xpcall" of a guarded state: the same results, but while a guard runs the message
-        // handler runs where the guard reaches it. Register it with RegisterXPCall.
-        static void RegisterXPCall(lua_State* L);
+        // The longest period of instructions between two calls of the count hook.
+        static constexpr int Period = 1024;
+
+        // Counts the next instructions of Thread, which the running guard's code resumes: its
+        // count may run on from an earlier call or, for a new coroutine, never have been paid.
+        static void CountFromNextInstruction(lua_State* Thread);
+
+        // The "xpcall", "coroutine.resume" and "coroutine.wrap" of a guarded state: the same
+        // results as Lua's own, but while a guard runs, xpcall's message handler runs where the
+        // guard reaches it and every resume is counted (CountFromNextInstruction).
+        static void RegisterLuaFunctions(lua_State* L);
 
     private:
         static void CountHook(lua_State* L, lua_Debug*);
-        static int  XPCall(lua_State* L);
 
-        lua_State* const         Root;
+        lua_State* const         Root;       // nullptr for a call of the engine's own
         const void* const        Registry;   // tells the threads of Root's state from others
         InstructionGuardT* const Outer;
         long                     Own;        // the budget of a guard made with MaxInstructions

@@ -79,7 +79,7 @@ void GuiImplT::CreateLuaState()
     lua_State* const L = LuaState;
 
     zn::OpenStandardLuaLibs(L);
-    zn::InstructionGuardT::RegisterXPCall(L);
+    zn::InstructionGuardT::RegisterLuaFunctions(L);
     RegisterConsoleLuaLib(L);
     RegisterConsoleInterpreterLuaLib(L);
 

@@ -306,6 +306,8 @@ TEST_F(GuiImplTest, ScriptsCannotCatchTheInstructionLimit)
         "while true do pcall(co) end",
         "local function f(d) if d == 0 then for i = 1, 9000 do end return end "
         "for i = 1, 1000 do coroutine.wrap(f)(d - 1) end end f(4)",
+        // Each coroutine runs only a few hundred instructions of its own, a fraction of a count period.
+        "local function f(d) if d > 0 then for i = 1, 100 do coroutine.wrap(f)(d - 1) end end end f(5)",
         "function a:OnMouseEnter() for i = 1, 1000 do gui:setMousePos(120, 120) gui:setMousePos(20, 20) end end "
         "function b:OnMouseEnter() for i = 1, 1000 do gui:setMousePos(20, 20) gui:setMousePos(120, 120) end end "
         "gui:setMousePos(20, 20)",
@@ -365,6 +367,46 @@ TEST_F(GuiImplTest, XPCallGivesResultsOrWhatTheHandlerMakesOfTheError)
         EXPECT_EQ(Guarded, c.Expected) << c.Call;
     }
     EXPECT_TRUE(Contains(Run(*Gui, "xpcall(print)"), "bad argument #2 to 'xpcall'"));
+}
+
+// The guarded state's coroutine.resume and coroutine.wrap give what Lua's own give in a plain
+// state, in a call of the engine (under the guard) and outside of one: results, yields, and
+// errors with the caller's position.
+TEST_F(GuiImplTest, CoroutinesGiveTheResultsOfLuasOwn)
+{
+    const std::string Strip = "local function S(m) return (tostring(m):gsub('^%[string.-%]', 'S')) end ";
+    const struct { const char* Case; const char* Code; } Cases[] = {
+        { "yields",         "local f = coroutine.wrap(function(a, b) local c = coroutine.yield(a + b) return c * 2 end) return f(1, 2) .. ' ' .. f(5)" },
+        { "error",          "local f = coroutine.wrap(function() error('boom') end) local ok, m = pcall(function() f() end) return tostring(ok) .. ' ' .. S(m)" },
+        { "dead",           "local f = coroutine.wrap(function() end) f() local ok, m = pcall(function() f() end) return S(m)" },
+        { "error object",   "local f = coroutine.wrap(function() error({}) end) local ok, m = pcall(f) return type(m)" },
+        { "not a function", "local ok, m = pcall(function() coroutine.wrap(print) end) return S(m)" },
+        { "not a coroutine", "local ok, m = pcall(function() coroutine.resume(1) end) return S(m)" },
+        { "resume",         "local co = coroutine.create(function(a) return a, 2 end) return table.concat({ tostring(coroutine.resume(co, 1)), select(2, coroutine.resume(coroutine.create(function(a) return a, 2 end), 1)) }, ' ')" },
+        { "resume itself",  "local co co = coroutine.create(function() return coroutine.resume(co) end) return table.concat({ tostring(select(2, coroutine.resume(co))), select(3, coroutine.resume(coroutine.create(function() return coroutine.resume(coroutine.running()) end))) }, ' ')" },
+    };
+
+    auto Gui = Make(Tree);
+    lua_State* const Plain = luaL_newstate();
+    luaL_openlibs(Plain);
+
+    for (const auto& c : Cases)
+    {
+        SCOPED_TRACE(c.Case);
+        const std::string Function = "function Case() " + Strip + c.Code + " end";
+        ASSERT_EQ(luaL_dostring(Plain, (Function + " return Case()").c_str()), 0) << lua_tostring(Plain, -1);
+        const std::string Expected = lua_tostring(Plain, -1);
+        lua_settop(Plain, 0);
+
+        ASSERT_EQ(Run(*Gui, Function), "");
+        EXPECT_EQ(Eval(*Gui, "Case()"), Expected);
+        std::string Guarded;
+        EXPECT_TRUE(Gui->CallLuaFunc("Case", ">S", &Guarded));
+        EXPECT_EQ(Guarded, Expected);
+    }
+    lua_close(Plain);
+
+    EXPECT_EQ(Eval(*Gui, "Case and coroutine.wrap(function(a, b) coroutine.yield(a + b) end)(1, 2)"), "3");
 }
 
 TEST_F(GuiImplTest, MouseMovesClampAndTellWindowsWhenTheMouseEntersAndLeaves)
