@@ -34,4 +34,15 @@ public:
 // The one interpreter of the process, set and cleared by the start-up code.
 extern ConsoleInterpreterI* ConsoleInterpreter;
 
+namespace zn
+{
+    // Runs a console command that the engine issues by itself, such as "StartLevelIntroMusic()"
+    // at each level start, through the global interpreter. GUI scripts' commands may have
+    // replaced the function that it calls, so it is bounded as their commands are: an endless
+    // loop or a flood of memory fails it, printed as any failed command, and the engine goes
+    // on. The user's own commands (typed, config files, the remote console) do not come here.
+    // False when it failed or there is no interpreter.
+    bool RunEngineCommand(const std::string& Command);
+}
+
 #endif

@@ -521,7 +521,7 @@ bool ClientStateInGameT::LoadWorld(NetDataT& InData)
         {
             World = std::make_unique<ClientWorldT>(Client.WorldLoader, FileName.c_str(), LoadingProgress, Info.OwnEntityID);
             IsLoadingWorld = false;
-            if (ConsoleInterpreter) ConsoleInterpreter->RunCommand("StartLevelIntroMusic()");
+            zn::RunEngineCommand("StartLevelIntroMusic()");
         }
         catch (const ClientWorldLoaderI::LoadErrorT& E)
         {

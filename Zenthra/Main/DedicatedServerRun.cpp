@@ -52,7 +52,7 @@ namespace
 
             // The name goes in as a string literal, so that no world name can run code of its own.
             const std::string ChangeLevel = "changeLevel(" + zn::LuaStringLiteral(dlg_svWorldName.GetValueString()) + ")";
-            if (!ConsoleInterpreter->RunCommand(ChangeLevel)) throw ServerInitFailureT("Initial changeLevel() failed.");
+            if (!zn::RunEngineCommand(ChangeLevel)) throw ServerInitFailureT("Initial changeLevel() failed.");
 
             RunServerLoop(*Server);
             return true;

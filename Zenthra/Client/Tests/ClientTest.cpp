@@ -21,6 +21,7 @@
 #include "Console/ConsoleStringBuffer.hpp"
 #include "Console/Testing/SharedInterpreter.hpp"
 #include "Core/Testing/ScopedOverride.hpp"
+#include "GuiSys/GuiImpl.hpp"
 #include "GuiSys/Tests/TestGui.hpp"
 #include "MaterialSystem/RecordingRenderer/RecordingRenderer.hpp"
 #include "Window/KeyboardEvent.hpp"
@@ -420,6 +421,29 @@ TEST_F(ClientTest, AWorldThatFailsToLoadEndsTheConnection)
 
     EXPECT_EQ(Client->GetStateID(), ClientStateT::Idle);
     EXPECT_TRUE(Printed("Warning: Unable to open Zenthra world file.\n"));
+}
+
+// A GUI's console command may replace the function that the client calls at each level start;
+// the call is bounded as the GUI's own commands are, so the world is shown and the game goes on.
+TEST_F(ClientTest, AnEndlessLevelStartFunctionPlantedByAGuiFailsAndTheGameGoesOn)
+{
+    {
+        zn::GuiSys::Testing::GuiTestEnvT Env;
+        zn::GuiSys::Testing::TestGuiManT GuiMan(Env.Renderer);
+        const zn::GuiSys::GuiImplT       Gui(R"(
+            gui:SetRootWindow(gui:new("WindowT", "root"))
+            ci.RunCommand("function StartLevelIntroMusic() while true do end end")
+        )", true);
+    }
+
+    Join();
+    EXPECT_TRUE(Printed("Instruction count exceeds predefined limit (infinite loop error).\n")) << Output.GetBuffer();
+    ASSERT_NE(InGame().GetWorld(), nullptr);
+    EXPECT_TRUE(Run("StartLevelIntroMusic = nil"));
+
+    Window.Keys[0x11] = true;   // W
+    for (int i = 0; i < 6; i++) Frame();
+    EXPECT_GT(ServerPlayer().State.Origin.x, 0.0);
 }
 
 TEST(ClientInGame, WorldNamesFromTheServerStayInsideTheGamesWorlds)
