@@ -281,8 +281,9 @@ ConVarT* ConsoleInterpreterImplT::FindVar(const std::string& Name)
 
 // A command that a guarded script runs (through "ci", or a console function that it called) is
 // bounded as the script is: an endless loop in it, or more memory than ConsoleMemoryT allows,
-// fails the command, and the script goes on under its own guard. The user's own commands, config
-// files and the remote console run unbounded.
+// fails the command, and the script goes on under its own guard. So is a command that the engine
+// issues itself (zn::RunEngineCommand). The user's own commands, config files and the remote
+// console run unbounded.
 bool ConsoleInterpreterImplT::RunCommand(const std::string& Input)
 {
     lua_State* L = LuaState;
