@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -53,6 +54,18 @@ namespace
         const uint64_t BitsPerPixel = uint64_t(png_get_channels(Png, Info)) * png_get_bit_depth(Png, Info);
         return BitsPerPixel == 0 ? 0 : (DataSize + 1) * MaxInflatedBytesPerByte * 8 / BitsPerPixel;
     }
+
+    // libpng takes a chunk's length from the file and allocates that much before it reads the
+    // data, even past its own limit for chunk data (which it reports only as a warning when
+    // reading): a file of a few bytes could so ask for 2 GB. No allocation that libpng needs is
+    // larger than that limit or a row of the widest image it reads (8 bytes for each of
+    // PNG_USER_WIDTH_MAX pixels); larger ones are refused, which libpng handles as for memory
+    // running out: it skips the chunk, or fails.
+    constexpr png_alloc_size_t MaxAllocation = 16u << 20;
+    static_assert(PNG_USER_CHUNK_MALLOC_MAX <= MaxAllocation && 8 * uint64_t(PNG_USER_WIDTH_MAX) + 1024 <= MaxAllocation);
+
+    png_voidp PngMalloc(png_structp, png_alloc_size_t Size) { return Size <= MaxAllocation ? std::malloc(Size) : nullptr; }
+    void      PngFree(png_structp, png_voidp Pointer) { std::free(Pointer); }
 
     [[noreturn]] void PngError(png_structp, png_const_charp Message)
     {
@@ -129,7 +142,7 @@ void zn::BitmapCodecs::LoadPng(FileSys::InFileI& File, BitmapT& Bmp)
     const uint64_t DataSize = GetImageDataSize(File);
 
     PngReadT Read;
-    Read.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
+    Read.Png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr, nullptr, PngMalloc, PngFree);
     if (!Read.Png) throw BitmapT::LoadErrorT();
     Read.Info = png_create_info_struct(Read.Png);
     if (!Read.Info) throw BitmapT::LoadErrorT();

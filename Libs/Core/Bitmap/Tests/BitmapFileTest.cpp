@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -311,35 +312,21 @@ TEST_F(ImageFileTest, MissingFileNullNameAndNoFileManagerThrow)
     EXPECT_THROW(BitmapT("a.bmp"), BitmapT::LoadErrorT);
 }
 
-// A file manager whose files run out of memory after their first few bytes, as a loader's
-// allocation would under a memory limit.
-class OutOfMemoryFileManT : public zn::FileSys::FileManI
+// A file manager that opens every name as a memory file of the same bytes, of the kind that
+// MakeFile makes, so a test sees how a loader uses its file.
+class MemoryFileManT : public zn::FileSys::FileManI
 {
 public:
-    class FileT : public zn::FileSys::MemoryInFileT
-    {
-    public:
-        explicit FileT(const std::string& Name, std::exception_ptr Error_) : MemoryInFileT(Name), Error(Error_) {}
+    using MakeFileT = std::function<zn::FileSys::MemoryInFileT*(const std::string&)>;
 
-        uint32_t Read(char* Buffer, uint32_t Size) override
-        {
-            if (Reads++ > 0) std::rethrow_exception(Error);
-            return MemoryInFileT::Read(Buffer, std::min(Size, 16u));
-        }
-
-    private:
-        std::exception_ptr Error;
-        int                Reads = 0;
-    };
-
-    explicit OutOfMemoryFileManT(const BytesT& Bytes_, std::exception_ptr Error_) : Bytes(Bytes_), Error(Error_) {}
+    MemoryFileManT(const BytesT& Bytes_, MakeFileT MakeFile_) : Bytes(Bytes_), MakeFile(std::move(MakeFile_)) {}
 
     zn::FileSys::FileSystemT* Mount(zn::FileSys::FileSystemTypeT, const std::string&, const std::string&, const std::string&) override { return nullptr; }
     void Unmount(zn::FileSys::FileSystemT*) override {}
 
     zn::FileSys::InFileI* OpenInput(const std::string& FileName) override
     {
-        auto* File = new FileT(FileName, Error);
+        zn::FileSys::MemoryInFileT* File = MakeFile(FileName);
         for (uint8_t b : Bytes) File->GetBuffer().PushBack(char(b));
         return File;
     }
@@ -347,8 +334,26 @@ public:
     void CloseFile(zn::FileSys::FileI* File) override { delete File; }
 
 private:
-    BytesT             Bytes;
+    BytesT    Bytes;
+    MakeFileT MakeFile;
+};
+
+// A file that runs out of memory after its first few bytes, as a loader's allocation would under
+// a memory limit.
+class OutOfMemoryFileT : public zn::FileSys::MemoryInFileT
+{
+public:
+    OutOfMemoryFileT(const std::string& Name, std::exception_ptr Error_) : MemoryInFileT(Name), Error(Error_) {}
+
+    uint32_t Read(char* Buffer, uint32_t Size) override
+    {
+        if (Reads++ > 0) std::rethrow_exception(Error);
+        return MemoryInFileT::Read(Buffer, std::min(Size, 16u));
+    }
+
+private:
     std::exception_ptr Error;
+    int                Reads = 0;
 };
 
 TEST_F(ImageFileTest, AllocationFailuresAreLoadErrors)
@@ -361,9 +366,58 @@ TEST_F(ImageFileTest, AllocationFailuresAreLoadErrors)
         for (int i = 0; i < 3; i++)
         {
             SCOPED_TRACE(Names[i]);
-            OutOfMemoryFileManT Failing(Files[i], Error);
+            MemoryFileManT Failing(Files[i], [&](const std::string& Name) { return new OutOfMemoryFileT(Name, Error); });
             zn::FileSys::FileManager = &Failing;
             EXPECT_THROW(BitmapT{Names[i]}, BitmapT::LoadErrorT);
+            zn::FileSys::FileManager = &FileMan;
+        }
+}
+
+// A file that notes the largest read asked of it: a loader reads a chunk of data into a buffer
+// of that size.
+class LargestReadFileT : public zn::FileSys::MemoryInFileT
+{
+public:
+    LargestReadFileT(const std::string& Name, uint32_t& Largest_) : MemoryInFileT(Name), Largest(Largest_) {}
+
+    uint32_t Read(char* Buffer, uint32_t Size) override
+    {
+        Largest = std::max(Largest, Size);
+        return MemoryInFileT::Read(Buffer, Size);
+    }
+
+private:
+    uint32_t& Largest;
+};
+
+TEST_F(ImageFileTest, PngChunksPromisingMoreThanTheFileHoldsTakeNoBufferOfThatSize)
+{
+    // A valid image with one more chunk before its pixels, whose length promises far more than
+    // the few bytes that follow.
+    const auto WithChunk = [](const char* Type, uint32_t Length)
+    {
+        const BytesT Png = WritePng({2, 2, PNG_COLOR_TYPE_RGB, 8, {BytesT(6, 1), BytesT(6, 2)}});
+        const char*  IdatType = "IDAT";
+        const auto   Idat = std::search(Png.begin(), Png.end(), IdatType, IdatType + 4) - Png.begin() - 4;   // at its length
+        BytesT       Chunk;
+        for (int s = 24; s >= 0; s -= 8) Chunk.push_back(uint8_t(Length >> s));
+        Append(Chunk, BytesT(Type, Type + 4));
+        Append(Chunk, BytesT(20, 'x'));
+        BytesT Out(Png.begin(), Png.begin() + Idat);
+        Append(Out, Chunk);
+        Out.insert(Out.end(), Png.begin() + Idat, Png.end());
+        return Out;
+    };
+
+    for (const char* Type : {"tEXt", "zTXt", "iTXt", "sPLT", "pCAL", "sCAL"})
+        for (const uint32_t Length : {0x40000000u, 0x7FFFFFFFu})
+        {
+            SCOPED_TRACE(std::string(Type) + " of " + std::to_string(Length) + " bytes");
+            uint32_t       Largest = 0;
+            MemoryFileManT Recording(WithChunk(Type, Length), [&](const std::string& Name) { return new LargestReadFileT(Name, Largest); });
+            zn::FileSys::FileManager = &Recording;
+            EXPECT_THROW(BitmapT{"a.png"}, BitmapT::LoadErrorT);
+            EXPECT_LE(Largest, 16u << 20);
             zn::FileSys::FileManager = &FileMan;
         }
 }
