@@ -49,6 +49,7 @@ TextParserT::TextParserT(const char* Input, const std::string& Delimiters_, bool
       CommentChar(CommentChar_)
 {
     for (const char c : Delimiters) IsDelimiterChar[static_cast<unsigned char>(c)] = true;
+    for (int c = 0; c < 256; c++) EndsWordChar[c] = IsDelimiterChar[c] || IsBlank(char(c));
 
     if (Input != nullptr && IsFileName)
     {
@@ -116,7 +117,7 @@ std::string TextParserT::GetNextToken()
 
     // The final NUL is blank, so this always stops inside the text.
     long q = p + 1;
-    while (!IsBlank(TextBuffer[q]) && !IsDelimiter(TextBuffer[q])) q++;
+    while (!EndsWord(TextBuffer[q])) q++;
 
     ReadPos = q - 1;
     return std::string(&TextBuffer[p], q - p);

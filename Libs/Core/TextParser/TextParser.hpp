@@ -43,6 +43,7 @@ private:
     bool IsCommentStart(long p) const;
     long SkipWhitespaceAndComments(long p) const;   // index of the next token start, or TextSize()
     bool IsDelimiter(char c) const { return IsDelimiterChar[static_cast<unsigned char>(c)]; }
+    bool EndsWord(char c) const { return EndsWordChar[static_cast<unsigned char>(c)]; }
 
     ArrayT<char>        TextBuffer;
     std::string         Delimiters;
@@ -52,6 +53,7 @@ private:
     ArrayT<std::string> PutBackTokens;
     bool                LastTokenWasQuoted = false;
     bool                IsDelimiterChar[256] = {};   // by character, from Delimiters: one look-up each
+    bool                EndsWordChar[256]    = {};   // blanks and delimiters: one look-up per character of a word
 };
 
 #endif
