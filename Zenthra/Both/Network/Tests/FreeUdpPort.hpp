@@ -30,20 +30,27 @@ namespace zn::Testing
             return Ok;
         }
 
-        // Reserves Port against the other test processes of this machine until this process
-        // ends: a lock on the port's byte of a lock file that all of them share. True also when
-        // this process holds it already; without the file there is no reservation to be had.
-        inline bool Reserve(int Port)
+        // The lock file that the test processes of this machine share: byte n stands for port n.
+        inline std::filesystem::path LockFilePath() { return std::filesystem::temp_directory_path() / "zn-test-udp-ports.lock"; }
+
+        // Locks Port's byte through the open file description File; false when another holds it.
+        inline bool LockPort(int File, int Port)
         {
-            static const int File = open((std::filesystem::temp_directory_path() / "zn-test-udp-ports.lock").c_str(),
-                                         O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-            if (File < 0) return true;
             struct flock Lock{};
             Lock.l_type   = F_WRLCK;
             Lock.l_whence = SEEK_SET;
             Lock.l_start  = Port;
             Lock.l_len    = 1;
             return fcntl(File, F_OFD_SETLK, &Lock) == 0;
+        }
+
+        // Reserves Port against the other test processes of this machine until this process
+        // ends. True also when this process holds it already; without the lock file there is no
+        // reservation to be had.
+        inline bool Reserve(int Port)
+        {
+            static const int File = open(LockFilePath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            return File < 0 || LockPort(File, Port);
         }
 
         // The lowest port that the system hands out to a socket that asks for any.

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,14 +11,9 @@ namespace
     // description of the lock file stands for it.
     bool OthersCanReserve(int Port)
     {
-        const int File = open((std::filesystem::temp_directory_path() / "zn-test-udp-ports.lock").c_str(), O_RDWR | O_CLOEXEC);
+        const int File = open(zn::Testing::FreeUdpPortDetail::LockFilePath().c_str(), O_RDWR | O_CLOEXEC);
         if (File < 0) return true;
-        struct flock Lock{};
-        Lock.l_type   = F_WRLCK;
-        Lock.l_whence = SEEK_SET;
-        Lock.l_start  = Port;
-        Lock.l_len    = 1;
-        const bool Got = fcntl(File, F_OFD_SETLK, &Lock) == 0;
+        const bool Got = zn::Testing::FreeUdpPortDetail::LockPort(File, Port);
         close(File);
         return Got;
     }
