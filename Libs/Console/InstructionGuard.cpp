@@ -7,6 +7,7 @@
 using namespace zn;
 
 InstructionGuardT* InstructionGuardT::Innermost = nullptr;
+long long          InstructionGuardT::Counted   = 0;
 
 namespace
 {
@@ -96,6 +97,7 @@ void InstructionGuardT::CountHook(lua_State* L, lua_Debug*)
         const long Next = std::min({ std::max(2 * Last, FirstPeriod), long(Period), *Guard.Budget });
 
         *Guard.Budget -= Next;
+        Counted       += Next;
         if (Next != Last) lua_sethook(L, CountHook, LUA_MASKCOUNT, int(Next));
         return;
     }

@@ -52,6 +52,14 @@ namespace zn
         // Whether the innermost running guard is one of L's state: L's code runs, bounded.
         static bool IsGuarding(lua_State* L);
 
+        // The instructions that this guard may still let run (its own and its inner guards').
+        long Left() const { return *Budget; }
+
+        // The instructions that all guards have paid for so far, in all states: the engine's
+        // measure of bounded script work. It runs a little ahead of the instructions that ran,
+        // by the unused rest of each period.
+        static long long CountedInstructions() { return Counted; }
+
         // The budget that the whole chain of the running guards shares for code run on its
         // behalf in other Lua states; it is MaxOnBehalfInstructions when the outermost guard
         // starts. Only while IsAnyRunning.
@@ -88,6 +96,7 @@ namespace zn
         const int OldCount;
 
         static InstructionGuardT* Innermost;
+        static long long          Counted;
     };
 }
 

@@ -80,6 +80,11 @@ namespace zn::GuiSys
         // A script function that runs at most this many instructions in one go fails.
         static constexpr int MaxInstructionsPerResume = 10000;
 
+        // What the resumes of all waiting threads of the GUI may run in one frame together: a
+        // hundred full resumes, some milliseconds of script. Threads whose turn comes after it
+        // is used up wait for the next frame.
+        static constexpr long MaxInstructionsPerFrame = 1000000;
+
         // What the GUI's Lua state may allocate in all, far above what a real GUI needs.
         static constexpr size_t MaxLuaBytes = size_t(64) << 20;
 
@@ -107,6 +112,7 @@ namespace zn::GuiSys
         // as a pending coroutine, and pops it.
         void AddPendingCoroutine(lua_State* L, int NumParams, float WaitTime);
         void RunPendingCoroutines(float t);
+        bool ResumePendingCoroutine(unsigned long Index);   // false: it ended and left the list
 
         // The root window and every window below it, in the order of WindowT::GetChildren;
         // held, so that callbacks that change the tree cannot free a window before its turn.
@@ -119,6 +125,7 @@ namespace zn::GuiSys
         LuaMemoryBudgetT           LuaMemory{ MaxLuaBytes };   // outlives the state
         lua_State*                 LuaState = nullptr;
         ArrayT<PendingCoroutineT>  PendingCoroutines;   // in creation order
+        unsigned long              ResumeFrom = 0;      // the first one that the last frame left over
         WindowPtrT                 RootWindow;
         WindowPtrT                 FocusWindow;
         WindowPtrT                 MouseOverWindow;

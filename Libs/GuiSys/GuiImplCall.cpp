@@ -11,6 +11,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace zn::GuiSys;
@@ -247,45 +248,72 @@ void GuiImplT::AddPendingCoroutine(lua_State* L, int NumParams, float WaitTime)
     PendingCoroutines.PushBack(PendingCoroutineT{ ID, Thread, NumParams, WaitTime });
 }
 
+// The resumes of one frame share its budget, also for the console commands that they run, and
+// each still has its full bound. Threads due when the budget is used up wait for the next frame,
+// which begins with them and then comes round to the threads before them: each thread gets its
+// turn, in their order. Time passes for all of them in every frame.
 void GuiImplT::RunPendingCoroutines(float t)
 {
     // Called for every GUI in every frame: most have no coroutine, or one that only waits on.
     lua_State* const L = LuaState;
     if (L == nullptr || PendingCoroutines.Size() == 0 || !lua_checkstack(L, StackSlotsPerCall)) return;
 
-    // Coroutines may queue new ones while they run, so entries are copied, not referenced.
-    unsigned long i = 0;
-    while (i < PendingCoroutines.Size())
+    const zn::InstructionGuardT FrameGuard(L, MaxInstructionsPerFrame);
+    const unsigned long         Start    = std::min(ResumeFrom, PendingCoroutines.Size());
+    bool                        LeftOver = false;
+    ResumeFrom = 0;
+
+    // Whether entry i stays in the list.
+    const auto Visit = [&](unsigned long i)
     {
         PendingCoroutines[i].WaitTimeLeft -= t;
-        if (PendingCoroutines[i].WaitTimeLeft > 0.0f) { i++; continue; }
+        if (PendingCoroutines[i].WaitTimeLeft > 0.0f) return true;
 
-        const PendingCoroutineT Entry = PendingCoroutines[i];
-        lua_State* const        Thread = Entry.State;
+        if (!LeftOver && FrameGuard.Left() >= MaxInstructionsPerResume) return ResumePendingCoroutine(i);
 
-        // What it yielded last time is no argument of the resume.
-        lua_settop(Thread, lua_status(Thread) == LUA_YIELD ? 0 : lua_gettop(Thread));
+        if (!LeftOver) ResumeFrom = i;
+        LeftOver = true;
+        return true;
+    };
 
-        CallDepth++;
-        const int Status = ResumeGuarded(Thread, Entry.NumParams);
-        CallDepth--;
+    // Coroutines queued meanwhile are appended, and the first pass reaches them in this frame.
+    for (unsigned long i = Start; i < PendingCoroutines.Size();)
+        if (Visit(i)) i++;
 
-        if (Status == LUA_YIELD)
-        {
-            PendingCoroutines[i].WaitTimeLeft = LuaCall::GetWaitTime(Thread);
-            PendingCoroutines[i].NumParams    = 0;
-            i++;
-            continue;
-        }
+    for (unsigned long i = 0, End = Start; i < End;)
+        if (Visit(i)) i++; else End--;
+}
 
-        if (Status != 0) Console->Print(LuaCall::ErrorText(Thread, -1) + "\n");
+bool GuiImplT::ResumePendingCoroutine(unsigned long Index)
+{
+    lua_State* const L = LuaState;
 
-        // The registry's table of pending threads lets go of the finished one.
-        lua_getfield(L, LUA_REGISTRYINDEX, LuaCall::PendingCoroutinesName);
-        lua_pushnumber(L, lua_Number(Entry.ID));
-        lua_pushnil(L);
-        lua_rawset(L, -3);
-        lua_pop(L, 1);
-        PendingCoroutines.RemoveAtAndKeepOrder(i);
+    // Coroutines may queue new ones while they run, so the entry is copied, not referenced.
+    const PendingCoroutineT Entry  = PendingCoroutines[Index];
+    lua_State* const        Thread = Entry.State;
+
+    // What it yielded last time is no argument of the resume.
+    lua_settop(Thread, lua_status(Thread) == LUA_YIELD ? 0 : lua_gettop(Thread));
+
+    CallDepth++;
+    const int Status = ResumeGuarded(Thread, Entry.NumParams);
+    CallDepth--;
+
+    if (Status == LUA_YIELD)
+    {
+        PendingCoroutines[Index].WaitTimeLeft = LuaCall::GetWaitTime(Thread);
+        PendingCoroutines[Index].NumParams    = 0;
+        return true;
     }
+
+    if (Status != 0) Console->Print(LuaCall::ErrorText(Thread, -1) + "\n");
+
+    // The registry's table of pending threads lets go of the finished one.
+    lua_getfield(L, LUA_REGISTRYINDEX, LuaCall::PendingCoroutinesName);
+    lua_pushnumber(L, lua_Number(Entry.ID));
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    PendingCoroutines.RemoveAtAndKeepOrder(Index);
+    return false;
 }
