@@ -85,6 +85,10 @@ namespace zn::GuiSys
         // is used up wait for the next frame.
         static constexpr long MaxInstructionsPerFrame = 1000000;
 
+        // And how many of them may run: the engine's own part of a resume (the thread, its
+        // guard) is worth some hundred instructions, which a thread that ends at once never pays.
+        static constexpr long MaxResumesPerFrame = 10000;
+
         // What the GUI's Lua state may allocate in all, far above what a real GUI needs.
         static constexpr size_t MaxLuaBytes = size_t(64) << 20;
 

@@ -249,7 +249,7 @@ void GuiImplT::AddPendingCoroutine(lua_State* L, int NumParams, float WaitTime)
 }
 
 // The resumes of one frame share its budget, also for the console commands that they run, and
-// each still has its full bound. Threads due when the budget is used up wait for the next frame,
+// each still has its full bound; their number is bounded too. Threads due when the budget is used up wait for the next frame,
 // which begins with them and then comes round to the threads before them: each thread gets its
 // turn, in their order. Time passes for all of them in every frame.
 void GuiImplT::RunPendingCoroutines(float t)
@@ -261,6 +261,7 @@ void GuiImplT::RunPendingCoroutines(float t)
     const zn::InstructionGuardT FrameGuard(L, MaxInstructionsPerFrame);
     const unsigned long         Start    = std::min(ResumeFrom, PendingCoroutines.Size());
     bool                        LeftOver = false;
+    long                        Resumes  = 0;
     ResumeFrom = 0;
 
     // Whether entry i stays in the list.
@@ -269,7 +270,11 @@ void GuiImplT::RunPendingCoroutines(float t)
         PendingCoroutines[i].WaitTimeLeft -= t;
         if (PendingCoroutines[i].WaitTimeLeft > 0.0f) return true;
 
-        if (!LeftOver && FrameGuard.Left() >= MaxInstructionsPerResume) return ResumePendingCoroutine(i);
+        if (!LeftOver && Resumes < MaxResumesPerFrame && FrameGuard.Left() >= MaxInstructionsPerResume)
+        {
+            Resumes++;
+            return ResumePendingCoroutine(i);
+        }
 
         if (!LeftOver) ResumeFrom = i;
         LeftOver = true;

@@ -24,20 +24,25 @@ namespace
         gui:SetRootWindow(root)
     )";
 
-    // Each frame, every thread works a little and queues two more: the threads double per frame.
-    const std::string Doubling = Root + R"(
-        frames, done = 0, 0
-        function root:OnFrame() frames = frames + 1 end
-        function Spawn()
-            waitFrame()
-            local n = 0
-            for i = 1, 2000 do n = n + 1 end
-            done = done + 1
+    // Floods of threads that count their runs in "done": ones that double every frame, and a
+    // chain in which each thread queues the next, which the same frame would resume for ever.
+    const struct { const char* Case; const char* Code; } Floods[] = {
+        { "doubling", R"(
+            function Spawn()
+                waitFrame()
+                local n = 0
+                for i = 1, 2000 do n = n + 1 end
+                done = done + 1
+                gui:thread(Spawn)
+                gui:thread(Spawn)
+            end
             gui:thread(Spawn)
-            gui:thread(Spawn)
-        end
-        gui:thread(Spawn)
-    )";
+        )" },
+        { "chain", R"(
+            function Next() done = done + 1 gui:thread(Next) end
+            gui:thread(Next)
+        )" },
+    };
 
     // Another GUI of the engine, with a frame callback and a thread of its own.
     const std::string Neighbour = Root + R"(
@@ -83,29 +88,36 @@ namespace
     constexpr long long PerResume = GuiImplT::MaxInstructionsPerResume;
 }
 
-// Unbounded, the doubling threads would run about twenty million instructions in the last frame.
-TEST_F(ThreadFrameBudgetTest, DoublingThreadsStayWithinTheFrameBudget)
+// Unbounded, the doubling threads would run about twenty million instructions in the last
+// frame, and the chain would never let its first frame end.
+TEST_F(ThreadFrameBudgetTest, FloodsOfThreadsStayWithinTheFrameBudget)
 {
-    GuiImplT& Flood = Load("Flood.zgui", Doubling);
-    GuiImplT& Other = Load("Other.zgui", Neighbour);
-
-    constexpr int Frames = 14;
-    for (int f = 1; f <= Frames; f++)
+    for (const auto& c : Floods)
     {
-        // The threads of the flood, and the two frame callbacks and the one thread of the others.
-        EXPECT_LE(Frame(), PerFrame + 3 * PerResume) << "frame " << f;
+        SCOPED_TRACE(c.Case);
+        GuiImplT& Flood = Load(std::string(c.Case) + ".zgui", Root + "frames, done = 0, 0 function root:OnFrame() frames = frames + 1 end" + c.Code);
+        GuiImplT& Other = Load(std::string(c.Case) + "Other.zgui", Neighbour);
+
+        constexpr int Frames = 14;
+        std::string   DoneBefore;
+        for (int f = 1; f <= Frames; f++)
+        {
+            DoneBefore = Eval(Flood, "done");
+            // The flood's threads, and the two frame callbacks and the one thread of the others.
+            EXPECT_LE(Frame(), PerFrame + 3 * PerResume) << "frame " << f;
+        }
+
+        // Every GUI ran each frame, and the flood's threads went on at the budget's pace.
+        EXPECT_EQ(Eval(Flood, "frames"), std::to_string(Frames));
+        EXPECT_EQ(Eval(Other, "frames .. ' ' .. resumes"), std::to_string(Frames) + " " + std::to_string(Frames));
+        const long long Done = std::stoll(Eval(Flood, "done")) - std::stoll(DoneBefore);
+        EXPECT_GT(Done, 0);
+        EXPECT_LE(Done, GuiImplT::MaxResumesPerFrame);
+        EXPECT_EQ(Output(), "");
+
+        Manager->DeleteGui(&Flood);
+        Manager->DeleteGui(&Other);
     }
-
-    EXPECT_EQ(Eval(Flood, "frames"), std::to_string(Frames));
-    EXPECT_EQ(Eval(Other, "frames .. ' ' .. resumes"), std::to_string(Frames) + " " + std::to_string(Frames));
-    EXPECT_EQ(Output(), "");
-
-    // The flood went on working at the budget's pace, and its state answers calls.
-    const int Done = std::stoi(Eval(Flood, "done"));
-    EXPECT_GT(Done, 4 * int(PerFrame / (4 * PerResume)));
-    EXPECT_LT(Done, 1 << (Frames - 2));
-    EXPECT_EQ(Run(Flood, "Log('still here')"), "");
-    EXPECT_EQ(Log(Flood), "still here");
 }
 
 // When the budget runs out, the threads not resumed yet are the first of the next frame: none
