@@ -88,7 +88,7 @@ namespace
     constexpr long long PerResume = GuiImplT::MaxInstructionsPerResume;
 }
 
-// Unbounded, the doubling threads would run about twenty million instructions in the last
+// Unbounded, the doubling threads would run some seventeen million instructions in the last
 // frame, and the chain would never let its first frame end.
 TEST_F(ThreadFrameBudgetTest, FloodsOfThreadsStayWithinTheFrameBudget)
 {
