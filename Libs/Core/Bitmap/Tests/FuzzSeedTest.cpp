@@ -11,7 +11,7 @@ TEST_F(ImageFileTest, FuzzSeedsLoadUnlessTheyAreOfARefusedForm)
         "rgb24-top-down-4x3.bmp", "rgba32-4x4.bmp", "palette8-6x4.bmp", "rle8-3x1.bmp",
         "gray8.tga", "gray8-rle.tga",
         "rgba16.png",
-        "cmyk.jpg",
+        "cmyk.jpg", "ycck.jpg",
     };
     const std::filesystem::path Seeds = std::filesystem::path(ZN_SOURCE_DIR) / "Libs/Core/Bitmap/Fuzz/Seeds";
 

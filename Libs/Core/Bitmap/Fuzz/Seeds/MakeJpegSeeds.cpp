@@ -1,6 +1,7 @@
 // Writes the jpg seed images into the folder given as its argument, with the system's libjpeg:
 // gray and colour, each chroma subsampling the decoder handles, progressive, restart markers,
-// optimised and arithmetic coding, and a CMYK file the loader refuses. Run by MakeSeeds.py.
+// optimised and arithmetic coding, one scan per component, comment and application markers to be
+// skipped, and CMYK and YCCK files the loader refuses. Run by MakeSeeds.py.
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -19,6 +20,8 @@ namespace
         int           RestartRows;        // restart markers every this many MCU rows, 0 for none
         bool          Optimise;
         bool          Arithmetic;
+        bool          ScanPerComponent = false;   // sequential, but not interleaved
+        bool          Markers = false;            // a comment and an application marker
     };
 
     const SeedT Seeds[] = {
@@ -35,7 +38,10 @@ namespace
         {"colour-progressive-restarts.jpg", 24, 24, JCS_RGB, 2, 2, true,  1, false, false},
         {"colour-optimised.jpg",      17, 11, JCS_RGB,       2, 2, false, 0, true,  false},
         {"colour-arithmetic.jpg",     16, 16, JCS_RGB,       2, 2, false, 0, false, true},
+        {"colour-scan-per-component.jpg", 16, 16, JCS_RGB,   2, 2, false, 0, false, false, true},
+        {"colour-with-markers.jpg",   8,  8,  JCS_RGB,       2, 2, false, 0, false, false, false, true},
         {"cmyk.jpg",                  8,  8,  JCS_CMYK,      1, 1, false, 0, false, false},
+        {"ycck.jpg",                  8,  8,  JCS_YCCK,      2, 2, false, 0, false, false},
     };
 
     // A gradient with a little deterministic noise, so that the blocks have AC coefficients.
@@ -66,12 +72,15 @@ namespace
         jpeg_create_compress(&Info);
         jpeg_stdio_dest(&Info, File);
 
-        const int Components = Seed.Space == JCS_GRAYSCALE ? 1 : Seed.Space == JCS_CMYK ? 4 : 3;
+        // YCCK is written from CMYK pixels.
+        const bool Cmyk       = Seed.Space == JCS_CMYK || Seed.Space == JCS_YCCK;
+        const int  Components = Seed.Space == JCS_GRAYSCALE ? 1 : Cmyk ? 4 : 3;
         Info.image_width      = JDIMENSION(Seed.Width);
         Info.image_height     = JDIMENSION(Seed.Height);
         Info.input_components = Components;
-        Info.in_color_space   = Seed.Space;
+        Info.in_color_space   = Cmyk ? JCS_CMYK : Seed.Space;
         jpeg_set_defaults(&Info);
+        if (Seed.Space == JCS_YCCK) jpeg_set_colorspace(&Info, JCS_YCCK);
         jpeg_set_quality(&Info, 75, TRUE);
         Info.comp_info[0].h_samp_factor = Seed.HSample;
         Info.comp_info[0].v_samp_factor = Seed.VSample;
@@ -80,8 +89,22 @@ namespace
         Info.optimize_coding = Seed.Optimise;
         Info.arith_code      = Seed.Arithmetic;
         if (Seed.Progressive) jpeg_simple_progression(&Info);
+        jpeg_scan_info Scans[3];
+        if (Seed.ScanPerComponent)
+        {
+            for (int c = 0; c < 3; c++) Scans[c] = {1, {c}, 0, 63, 0, 0};
+            Info.scan_info = Scans;
+            Info.num_scans = 3;
+        }
 
         jpeg_start_compress(&Info, TRUE);
+        if (Seed.Markers)
+        {
+            // Markers the decoder skips; the comment is longer than the rest of the file.
+            const std::string Comment(600, 'c');
+            jpeg_write_marker(&Info, JPEG_COM, reinterpret_cast<const JOCTET*>(Comment.data()), unsigned(Comment.size()));
+            jpeg_write_marker(&Info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>("made here"), 9);
+        }
         std::vector<JSAMPLE> Pixels = Picture(Seed, Components);
         while (Info.next_scanline < Info.image_height)
         {
