@@ -27,8 +27,20 @@ if(IS_DIRECTORY "${REGRESSIONS}")
     endif()
 endif()
 
-execute_process(COMMAND "${FUZZER}" ${OPTIONS} -seed=1 -runs=${RUNS} "-artifact_prefix=${WORK}/"
-                        "${WORK}/corpus" ${inputs}
+# A fixed seed is not enough for the same run each time: libFuzzer also takes features from the
+# values of compared pointers and the addresses of called functions, which move with address
+# space randomisation, and it rereads its corpus folder once a second. So the run is made without
+# either, where the system lets a process turn the randomisation off.
+set(same_addresses)
+execute_process(COMMAND setarch -R true RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+if(result EQUAL 0)
+    set(same_addresses setarch -R)
+else()
+    message(STATUS "Address space randomisation stays on (setarch -R fails): the run may differ from others")
+endif()
+
+execute_process(COMMAND ${same_addresses} "${FUZZER}" ${OPTIONS} -seed=1 -runs=${RUNS} -reload=0
+                        "-artifact_prefix=${WORK}/" "${WORK}/corpus" ${inputs}
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "Fuzzing found an input that fails (exit ${result}); it is in ${WORK}/. "
