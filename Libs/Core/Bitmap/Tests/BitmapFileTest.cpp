@@ -195,6 +195,9 @@ namespace
             // a well-packed 1-bit image larger than any image is loaded
             {"png beyond the largest image", "a.png", FlatGrayPng(8192, 4097)},
             {"png as wide as any image", "a.png", FlatGrayPng(8192, 16), 8192, 16},
+            // libpng's row buffers for the widest image it reads stay within what it may allocate
+            {"png as wide as libpng reads, 16 bits", "a.png",
+             WritePng({PNG_USER_WIDTH_MAX, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {BytesT(4 * PNG_USER_WIDTH_MAX, 0)}}), PNG_USER_WIDTH_MAX, 1},
 
             // names
             {"other extension", "a.gif", Bmp(BmpHeaderT())},
