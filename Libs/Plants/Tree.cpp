@@ -90,10 +90,12 @@ namespace
         ArrayT<Vector3fT> StartRing;
         float             StartRadius = 0;
 
+        // A segment that would not fit the vertex limit ends the branch.
+        const auto SegmentFits = [&]() { return Tree.GlobalAbsCoordTable.Size() / 3 + 2 * uint64_t(C) + 2 <= TreeT::MaxVertices; };
+
         for (int g = 0; g < N; g++)
         {
-            // A ring that would not fit the vertex limit ends the branch.
-            if (Tree.GlobalAbsCoordTable.Size() / 3 + 2 * uint64_t(C) + 2 > TreeT::MaxVertices) break;
+            if (!SegmentFits()) break;
 
             const float a = float(g) / float(N);
             const float b = float(g + 1) / float(N);
@@ -125,6 +127,9 @@ namespace
                 const float Next = e + Step;
                 e = Next > e ? Next : Infinity;
             }
+
+            // The children grown from this segment may have used up what was left.
+            if (!SegmentFits()) break;
 
             P = P * MatrixT::GetTranslateMatrix(Vector3fT(0, -SegLen, 0));
             const float             EndRadius = L.RadiusProfile_Segments.GetValue(b, Branch.Radius, 0);

@@ -326,6 +326,9 @@ TEST_F(TreeTest, HostileDescriptionsStayBounded)
         { "negative length",     "Length0 -1 Radius0 1 NrOfSegments 2 CrossSectionsResolution 3 FirstChild 0 LastChild 1 NrOfChildren 3", true },
         { "no cross-section",    "Length0 1 Radius0 1 NrOfSegments 2 CrossSectionsResolution -5", true },
         { "no segments",         "Length0 1 Radius0 1 NrOfSegments 0 CrossSectionsResolution 8", true },
+        // Children built within a segment fill the limit before the segment's own ring is added.
+        { "children fill the limit", "Length0 1 Radius0 1 NrOfSegments 2 CrossSectionsResolution 3 FirstChild 0 LastChild 1 NrOfChildren 1e6 "
+                                     "DescribeBranchLevel 1 Length0 1 Radius0 1 NrOfSegments 100 CrossSectionsResolution 3", false },
     };
     for (const auto& c : Cases)
     {
