@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using zn::ClientStateInGameT;
 using MatSys::Renderer;
@@ -409,7 +410,7 @@ void ClientStateInGameT::ShowMessage(ScrollInfoT& Scroller, const char* Text)
 
 void ClientStateInGameT::HandleWaitingMessages()
 {
-    NetDataT Messages = *WaitingMessages;
+    NetDataT Messages = std::move(*WaitingMessages);
     WaitingMessages.reset();
     HandleInGameMessages(Messages);
 }
